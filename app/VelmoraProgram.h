@@ -1,0 +1,14 @@
+#pragma once
+
+#include <FormRuntime.h>
+#include <WindowDescription.h>
+
+namespace velmora::app {
+
+/** The main window `Velmora` and its seven controls, as the toolkit builds them. */
+toolkit::WindowDescription velmoraWindow();
+
+/** The window with its animation state and the three bound handlers. */
+toolkit::ProgramDescription velmoraProgram();
+
+} // namespace velmora::app

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <FormRuntime.h>
+
+namespace velmora::toolkit::qt {
+
+/** The exit status when no display can be opened. */
+inline constexpr int noDisplayExitCode = 1;
+
+/**
+ * Runs a program on the desktop: builds its window, raises the load event, shows the window
+ * centred and delivers events until the window closes. Returns the exit status.
+ */
+int runProgram(int& argc, char** argv, ProgramDescription program);
+
+} // namespace velmora::toolkit::qt

@@ -1,0 +1,387 @@
+#include "FormWindow.h"
+
+#include "PictureBox.h"
+#include "Twips.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QMessageBox>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStringDecoder>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
+namespace velmora::toolkit::qt {
+
+namespace {
+
+QString fromUtf8(const std::string& text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+QFont windowFont(const FontDescription& description)
+{
+    QFont font(fromUtf8(description.family));
+    font.setStyleHint(QFont::Serif);
+    // Sized in pixels, not points, so that text keeps its place in a layout measured in twips.
+    font.setPixelSize(qRound(description.points * twipsPerPoint / twipsPerPixel));
+    font.setWeight(QFont::Weight(description.weight));
+    font.setItalic(description.italic);
+    font.setUnderline(description.underline);
+    font.setStrikeOut(description.strikeOut);
+    return font;
+}
+
+QString readText(const ControlDescription& control)
+{
+    QFile file(fromUtf8(control.content));
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning("Velmora: cannot read %s", control.content.c_str());
+        return {};
+    }
+    QStringDecoder decoder(control.contentEncoding.empty() ? "UTF-8" : control.contentEncoding.c_str());
+    QString text = decoder(file.readAll());
+    if (!decoder.isValid() || decoder.hasError())
+        qWarning("Velmora: %s is not valid %s", control.content.c_str(), control.contentEncoding.c_str());
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    // The last line's terminator ends that line; it does not begin another.
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    return text;
+}
+
+QRect pixelRect(const ControlRecord& record)
+{
+    return toPixels(record.left, record.top, record.width, record.height).toRect();
+}
+
+bool sameGeometry(const ControlRecord& a, const ControlRecord& b)
+{
+    return a.left == b.left && a.top == b.top && a.width == b.width && a.height == b.height;
+}
+
+void setAccessibleTexts(QWidget* widget, const std::string& name, const std::string& description)
+{
+    if (!name.empty())
+        widget->setAccessibleName(fromUtf8(name));
+    if (!description.empty())
+        widget->setAccessibleDescription(fromUtf8(description));
+}
+
+} // namespace
+
+FormWindow::FormWindow(ProgramDescription program, Options options)
+    : QWidget(nullptr)
+    , runtime_(std::move(program))
+    , options_(options)
+{
+    build();
+}
+
+FormWindow::~FormWindow() = default;
+
+void FormWindow::build()
+{
+    const WindowDescription& window = runtime_.program().window;
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+        | Qt::WindowCloseButtonHint;
+    if (window.minimiseButton)
+        flags |= Qt::WindowMinimizeButtonHint;
+    if (window.maximiseButton)
+        flags |= Qt::WindowMaximizeButtonHint;
+    setWindowFlags(flags);
+    setObjectName(fromUtf8(window.name));
+    setWindowTitle(fromUtf8(window.caption));
+    setWindowIcon(QIcon(fromUtf8(window.icon)));
+    setAccessibleName(windowTitle());
+    setAccessibleDescription(fromUtf8(window.accessibleDescription));
+    const QSize client = toPixels(0, 0, window.clientWidth, window.clientHeight).size().toSize();
+    if (window.resizable)
+        resize(client);
+    else
+        setFixedSize(client);
+    setFont(windowFont(window.font));
+    background_ = toQColor(window.backColour);
+    // The surface is painted whole from the records, so nothing need be cleared under it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+
+    const auto records = runtime_.form().records();
+    shown_.assign(records.begin(), records.end());
+    widgets_.assign(records.size(), nullptr);
+    timers_.assign(records.size(), nullptr);
+    std::vector<std::pair<int, QWidget*>> tabOrder;
+    for (std::size_t i = 0; i < window.controls.size(); ++i) {
+        const ControlDescription& control = window.controls[i];
+        if (control.kind == ControlKind::Timer) {
+            auto* timer = new QTimer(this);
+            timer->setTimerType(Qt::PreciseTimer);
+            timer->setInterval(control.intervalMs);
+            connect(timer, &QTimer::timeout, this, [this, name = control.name] { fireTimer(name); });
+            timers_[i] = timer;
+            if (control.enabled)
+                timer->start();
+        } else if (isWindowed(control.kind)) {
+            QWidget* widget = createWidget(control);
+            widget->setGeometry(pixelRect(records[i]));
+            widget->setVisible(control.visible);
+            // Each one goes to the bottom, so the first described ends up in front.
+            widget->lower();
+            widgets_[i] = widget;
+            if (control.tabIndex)
+                tabOrder.emplace_back(*control.tabIndex, widget);
+        } else {
+            drawnBackToFront_.insert(drawnBackToFront_.begin(), i);
+        }
+    }
+    std::stable_sort(tabOrder.begin(), tabOrder.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
+    if (!tabOrder.empty())
+        tabOrder.front().second->setFocus(Qt::OtherFocusReason);
+}
+
+QWidget* FormWindow::createWidget(const ControlDescription& control)
+{
+    QWidget* widget = nullptr;
+    switch (control.kind) {
+    case ControlKind::PictureBox: {
+        QImage picture(fromUtf8(control.content));
+        if (picture.isNull())
+            qWarning("Velmora: cannot load the picture %s", control.content.c_str());
+        widget = new PictureBox(std::move(picture), toQColor(control.backColour.value_or(0xFFFFFF)), this);
+        break;
+    }
+    case ControlKind::PushButton: {
+        auto* button = new QPushButton(fromUtf8(control.caption), this);
+        button->setAutoDefault(false);
+        button->setDefault(false);
+        if (control.backColour) {
+            // Fusion paints the face in the palette's button colour on every platform;
+            // native styles would ignore it.
+            static QStyle* const fusion = QStyleFactory::create(QStringLiteral("Fusion"));
+            if (fusion) {
+                fusion->setParent(qApp);
+                button->setStyle(fusion);
+            }
+            QPalette palette = button->palette();
+            palette.setColor(QPalette::Button, toQColor(*control.backColour));
+            button->setPalette(palette);
+        }
+        connect(button, &QPushButton::clicked, this,
+            [this, name = control.name, element = control.element.value_or(0)] { fireClick(name, element); });
+        widget = button;
+        break;
+    }
+    case ControlKind::TextBox: {
+        auto* text = new QPlainTextEdit(this);
+        text->setTabChangesFocus(true);
+        text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        text->setWordWrapMode(QTextOption::WordWrap);
+        text->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+        text->setPlainText(readText(control));
+        // The text is read, never edited; the caret still moves for keyboard and screen readers.
+        text->setReadOnly(true);
+        text->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+        text->moveCursor(QTextCursor::Start);
+        widget = text;
+        break;
+    }
+    case ControlKind::Timer:
+    case ControlKind::Shape:
+    case ControlKind::Label:
+        break;
+    }
+    widget->setObjectName(
+        fromUtf8(control.element ? control.name + "_" + std::to_string(*control.element) : control.name));
+    setAccessibleTexts(widget, control.accessibleName, control.accessibleDescription);
+    return widget;
+}
+
+void FormWindow::load()
+{
+    if (loaded_)
+        return;
+    loaded_ = true;
+    dispatch([this] { runtime_.load(); });
+}
+
+void FormWindow::showCentred()
+{
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - rect().center());
+    }
+    show();
+}
+
+void FormWindow::fireClick(std::string_view control, std::int16_t element)
+{
+    dispatch([this, control, element] { runtime_.click(control, element); });
+}
+
+void FormWindow::fireTimer(std::string_view timer)
+{
+    dispatch([this, timer] { runtime_.tick(timer); });
+}
+
+template <typename Deliver> void FormWindow::dispatch(Deliver&& deliver)
+{
+    deliver();
+    bringUpToRecords();
+    if (runtime_.ended() && !reported_)
+        report(*runtime_.error());
+}
+
+void FormWindow::bringUpToRecords()
+{
+    const auto records = runtime_.form().records();
+    QRectF dirty;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const ControlRecord& now = records[i];
+        ControlRecord& was = shown_[i];
+        if (now == was)
+            continue;
+        if (QWidget* widget = widgets_[i]) {
+            if (!sameGeometry(now, was))
+                widget->setGeometry(pixelRect(now));
+            if (now.visible != was.visible)
+                widget->setVisible(now.visible);
+        } else if (QTimer* timer = timers_[i]) {
+            // Enabling a running timer keeps its period.
+            if (now.enabled && !timer->isActive())
+                timer->start();
+            else if (!now.enabled)
+                timer->stop();
+        } else {
+            dirty |= drawnBounds(was) | drawnBounds(now);
+        }
+        was = now;
+    }
+    lastRepaint_ = dirty.toAlignedRect();
+    if (!lastRepaint_.isEmpty())
+        update(lastRepaint_);
+}
+
+QRectF FormWindow::drawnBounds(const ControlRecord& record) const
+{
+    if (!record.visible)
+        return {};
+    const QRectF box = toPixels(record.left, record.top, record.width, record.height);
+    if (record.kind != ControlKind::Shape)
+        return box;
+    const qreal diameter = std::min(box.width(), box.height());
+    QRectF circle(0, 0, diameter, diameter);
+    circle.moveCenter(box.center());
+    // Antialiasing may touch the pixel next to the outline.
+    return circle.adjusted(-1, -1, 1, 1);
+}
+
+void FormWindow::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    painter.fillRect(event->rect(), background_);
+    const auto& controls = runtime_.program().window.controls;
+    for (const std::size_t i : drawnBackToFront_) {
+        const ControlRecord& record = shown_[i];
+        if (!record.visible || !drawnBounds(record).intersects(QRectF(event->rect())))
+            continue;
+        if (record.kind == ControlKind::Shape)
+            drawShape(painter, record);
+        else
+            drawLabel(painter, record, controls[i]);
+    }
+}
+
+void FormWindow::closeEvent(QCloseEvent* event)
+{
+    // The program ends with its window: no tick may follow, whatever is still queued.
+    for (QTimer* timer : timers_) {
+        if (timer)
+            timer->stop();
+    }
+    QWidget::closeEvent(event);
+}
+
+void FormWindow::drawShape(QPainter& painter, const ControlRecord& record) const
+{
+    const QRectF box = toPixels(record.left, record.top, record.width, record.height);
+    const qreal diameter = std::min(box.width(), box.height());
+    if (diameter <= 0)
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(palette().color(QPalette::WindowText), 1.0));
+    painter.setBrush(toQColor(record.fillColour));
+    // Inset by half the pen, so the outline lies inside the circle's diameter.
+    QRectF circle(0, 0, diameter - 1.0, diameter - 1.0);
+    circle.moveCenter(box.center());
+    painter.drawEllipse(circle);
+    painter.restore();
+}
+
+void FormWindow::drawLabel(QPainter& painter, const ControlRecord& record, const ControlDescription& control) const
+{
+    const QRectF box = toPixels(record.left, record.top, record.width, record.height);
+    if (control.backColour)
+        painter.fillRect(box, toQColor(*control.backColour));
+    if (control.caption.empty())
+        return;
+    painter.setPen(palette().color(QPalette::ButtonText));
+    painter.drawText(box, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, fromUtf8(control.caption));
+}
+
+void FormWindow::report(const RuntimeError& error)
+{
+    reported_ = true;
+    for (QTimer* timer : timers_) {
+        if (timer)
+            timer->stop();
+    }
+    std::fprintf(stderr, "Velmora: %s\n", error.what());
+    std::fflush(stderr);
+    if (options_.errorBox) {
+        QString text = tr("Грешка при изпълнение %1:\n\n%2").arg(error.number()).arg(fromUtf8(error.description()));
+        if (!error.detail().empty())
+            text += QStringLiteral("\n(%1)").arg(fromUtf8(error.detail()));
+        QMessageBox::critical(this, windowTitle(), text);
+    }
+    QCoreApplication::exit(runtimeErrorExitCode);
+}
+
+QWidget* FormWindow::widget(std::string_view name, std::optional<std::int16_t> element) const
+{
+    const auto records = runtime_.form().records();
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (records[i].name == name && records[i].element == element)
+            return widgets_[i];
+    }
+    return nullptr;
+}
+
+QTimer* FormWindow::timer(std::string_view name) const
+{
+    const auto records = runtime_.form().records();
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (records[i].name == name)
+            return timers_[i];
+    }
+    return nullptr;
+}
+
+} // namespace velmora::toolkit::qt
