@@ -1,5 +1,6 @@
 #include "FormWindow.h"
 
+#include "ColourButton.h"
 #include "PictureBox.h"
 #include "Twips.h"
 
@@ -17,7 +18,6 @@
 #include <QScreen>
 #include <QStringDecoder>
 #include <QStyle>
-#include <QStyleFactory>
 #include <QTimer>
 
 #include <algorithm>
@@ -166,21 +166,11 @@ QWidget* FormWindow::createWidget(const ControlDescription& control)
         break;
     }
     case ControlKind::PushButton: {
-        auto* button = new QPushButton(fromUtf8(control.caption), this);
+        QPushButton* button = control.backColour
+            ? new ColourButton(fromUtf8(control.caption), toQColor(*control.backColour), this)
+            : new QPushButton(fromUtf8(control.caption), this);
         button->setAutoDefault(false);
         button->setDefault(false);
-        if (control.backColour) {
-            // Fusion paints the face in the palette's button colour on every platform;
-            // native styles would ignore it.
-            static QStyle* const fusion = QStyleFactory::create(QStringLiteral("Fusion"));
-            if (fusion) {
-                fusion->setParent(qApp);
-                button->setStyle(fusion);
-            }
-            QPalette palette = button->palette();
-            palette.setColor(QPalette::Button, toQColor(*control.backColour));
-            button->setPalette(palette);
-        }
         connect(button, &QPushButton::clicked, this,
             [this, name = control.name, element = control.element.value_or(0)] { fireClick(name, element); });
         widget = button;
