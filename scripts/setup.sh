@@ -7,7 +7,8 @@ packages=(
   qt6-base-dev libgl-dev
   libgtest-dev libbenchmark-dev
   fonts-liberation2 fontconfig
-  xvfb xauth openbox xdotool x11-utils imagemagick
+  xvfb xauth openbox xdotool x11-utils wmctrl imagemagick
+  python3 python3-pyatspi at-spi2-core dbus
 )
 
 missing=()

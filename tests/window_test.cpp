@@ -201,10 +201,13 @@ private Q_SLOTS:
         QCOMPARE(text->text(QAccessible::Name), QStringLiteral("Обяснение"));
         QVERIFY(text->textInterface()->text(0, 5) == QStringLiteral("Група"));
         QAccessibleInterface* arrow = QAccessible::queryAccessibleInterface(control("Picture1"));
+        QCOMPARE(arrow->role(), QAccessible::Graphic);
         QCOMPARE(arrow->text(QAccessible::Name), QStringLiteral("Наблюдател"));
         QVERIFY(!arrow->text(QAccessible::Description).isEmpty());
         QAccessibleInterface* form = QAccessible::queryAccessibleInterface(window.get());
+        QCOMPARE(form->role(), QAccessible::Window);
         QCOMPARE(form->text(QAccessible::Name), window->windowTitle());
+        QCOMPARE(form->childCount(), 3);
     }
 
     void drawsTheCircleWhereTheGeometryPutsItAtTickTwoHundredFifty()

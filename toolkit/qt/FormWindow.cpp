@@ -5,6 +5,7 @@
 #include "Twips.h"
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
@@ -82,6 +83,16 @@ void setAccessibleTexts(QWidget* widget, const std::string& name, const std::str
         widget->setAccessibleDescription(fromUtf8(description));
 }
 
+// Qt would present the window and the picture box as plain containers.
+QAccessibleInterface* accessibleFor(const QString&, QObject* object)
+{
+    if (auto* window = qobject_cast<FormWindow*>(object))
+        return new QAccessibleWidget(window, QAccessible::Window);
+    if (auto* picture = qobject_cast<PictureBox*>(object))
+        return new QAccessibleWidget(picture, QAccessible::Graphic);
+    return nullptr;
+}
+
 } // namespace
 
 FormWindow::FormWindow(ProgramDescription program, Options options)
@@ -89,6 +100,8 @@ FormWindow::FormWindow(ProgramDescription program, Options options)
     , runtime_(std::move(program))
     , options_(options)
 {
+    static const bool factoryInstalled = (QAccessible::installFactory(accessibleFor), true);
+    Q_UNUSED(factoryInstalled);
     build();
 }
 

@@ -1,0 +1,169 @@
+"""A real X server with a window manager, and the real Velmora program in it, driven by real
+input events and watched from outside. Each Desktop owns its X server and its processes."""
+
+import os
+import select
+import subprocess
+import time
+
+EXE = os.environ.get("VELMORA_EXE", "velmora")
+CAPTION = "www.velmora.example  Физика и астрономия"
+
+
+def wait_for(predicate, timeout=10.0, interval=0.05, what="condition"):
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise TimeoutError(f"timed out waiting for {what}")
+        time.sleep(interval)
+
+
+class Image:
+    """An RGB picture read from a binary PPM."""
+
+    def __init__(self, data):
+        fields, pos = [], 0
+        while len(fields) < 4:
+            while data[pos:pos + 1].isspace():
+                pos += 1
+            if data[pos:pos + 1] == b"#":
+                pos = data.index(b"\n", pos)
+                continue
+            end = pos
+            while not data[end:end + 1].isspace():
+                end += 1
+            fields.append(data[pos:end])
+            pos = end
+        assert fields[0] == b"P6" and fields[3] == b"255", fields
+        self.width, self.height = int(fields[1]), int(fields[2])
+        self.pixels = data[pos + 1:]
+
+    def at(self, x, y):
+        x, y = int(x), int(y)
+        i = 3 * (y * self.width + x)
+        return tuple(self.pixels[i:i + 3])
+
+
+def near(colour, expected, tolerance=0):
+    return all(abs(a - b) <= tolerance for a, b in zip(colour, expected))
+
+
+class Desktop:
+    def __init__(self, width=1280, height=1024, extra_env=None):
+        read_end, write_end = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24", "-nolisten", "tcp"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        number = b""
+        deadline = time.monotonic() + 15
+        while not number.endswith(b"\n"):
+            ready, _, _ = select.select([read_end], [], [], max(0.0, deadline - time.monotonic()))
+            if not ready:
+                self.xvfb.kill()
+                raise RuntimeError("Xvfb did not start")
+            number += os.read(read_end, 16)
+        os.close(read_end)
+        self.size = (width, height)
+        self.env = {k: v for k, v in os.environ.items()
+                    if k not in ("QT_QPA_PLATFORM", "QT_SCALE_FACTOR", "WAYLAND_DISPLAY")}
+        self.env["DISPLAY"] = ":" + number.decode().strip()
+        self.env.update(extra_env or {})
+        self.wm = subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_for(lambda: "window id" in self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False),
+                 what="the window manager")
+
+    def run(self, *args, check=True, timeout=20):
+        result = subprocess.run(args, env=self.env, capture_output=True, timeout=timeout)
+        if check and result.returncode != 0:
+            raise RuntimeError(f"{args} failed: {result.stderr.decode(errors='replace')}")
+        return result.stdout.decode(errors="replace")
+
+    def close(self):
+        for process in (self.wm, self.xvfb):
+            process.terminate()
+            try:
+                process.wait(5)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()
+
+
+class Velmora:
+    """The program on a desktop, found by its caption once its window is mapped and painted."""
+
+    def __init__(self, desktop, **env):
+        self.desktop = desktop
+        self.process = subprocess.Popen([EXE], env=dict(desktop.env, **env), stdout=subprocess.PIPE,
+                                        stderr=subprocess.PIPE)
+        self.window = wait_for(self._find, what="the Velmora window")
+        wait_for(lambda: "IsViewable" in desktop.run("xwininfo", "-id", self.window), what="the window to map")
+        self.scale = float(env.get("QT_SCALE_FACTOR", "1"))
+        wait_for(lambda: near(self.screenshot().at(300 * self.scale, 100 * self.scale), (128, 128, 255)),
+                 what="the first frame")
+
+    def _find(self):
+        out = self.desktop.run("xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid), check=False)
+        for window in out.split():
+            if self.desktop.run("xprop", "-id", window, "_NET_WM_NAME", check=False).strip().endswith(f'"{CAPTION}"'):
+                return window
+        return None
+
+    def prop(self, name):
+        return self.desktop.run("xprop", "-id", self.window, name)
+
+    def geometry(self):
+        info = {}
+        for line in self.desktop.run("xwininfo", "-id", self.window).splitlines():
+            key, _, value = line.strip().partition(":")
+            info[key] = value.strip()
+        return (int(info["Absolute upper-left X"]), int(info["Absolute upper-left Y"]), int(info["Width"]),
+                int(info["Height"]))
+
+    def screenshot(self):
+        return Image(subprocess.run(["import", "-window", self.window, "-depth", "8", "ppm:-"], env=self.desktop.env,
+                                    capture_output=True, check=True, timeout=20).stdout)
+
+    def pixel(self, x, y, shot=None):
+        """A pixel at device-independent coordinates of the client area."""
+        return (shot or self.screenshot()).at(x * self.scale, y * self.scale)
+
+    def click(self, x, y):
+        self.desktop.run("xdotool", "mousemove", "--window", self.window, str(int(x * self.scale)),
+                         str(int(y * self.scale)), "click", "1")
+
+    def keys(self, *keys):
+        self.desktop.run("xdotool", "windowactivate", "--sync", self.window, check=False)
+        for key in keys:
+            self.desktop.run("xdotool", "key", "--clearmodifiers", key)
+
+    def close_by_window_manager(self):
+        self.desktop.run("wmctrl", "-i", "-c", self.window)
+
+    def finish(self, timeout=5):
+        try:
+            self.process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+        return self.process.returncode
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.kill()
+        self.process.wait()
+        self.process.stdout.close()
+        self.process.stderr.close()
+
+
+def circle_in(image, scale, background=(128, 128, 255)):
+    """The leftmost and rightmost pixel of the circle on its centre row, and its fill, or None."""
+    y = int(76.5 * scale)
+    xs = [x for x in range(image.width) if not near(image.at(x, y), background, 30)]
+    if not xs:
+        return None
+    left, right = xs[0] / scale, (xs[-1] + 1) / scale
+    return left, right, image.at(int((xs[0] + xs[-1]) / 2), y)

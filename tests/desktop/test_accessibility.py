@@ -1,0 +1,77 @@
+"""What a screen reader finds through AT-SPI. Runs inside a D-Bus session of its own
+(dbus-run-session), where it starts the accessibility bus before the program."""
+
+import os
+import subprocess
+import time
+import unittest
+
+from desktop import CAPTION, Desktop, Velmora, circle_in, wait_for
+
+LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+
+
+class ScreenReader(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.bus = subprocess.Popen([LAUNCHER, "--launch-immediately"], stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+        import pyatspi  # only once the bus is there
+        cls.pyatspi = pyatspi
+        cls.desktop = Desktop()
+        cls.app = Velmora(cls.desktop, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        cls.root = wait_for(cls.find_application, what="Velmora on the accessibility bus")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.app.stop()
+        cls.desktop.close()
+        cls.bus.terminate()
+        cls.bus.wait()
+
+    @classmethod
+    def find_application(cls):
+        registry = cls.pyatspi.Registry.getDesktop(0)
+        for i in range(registry.childCount):
+            application = registry.getChildAtIndex(i)
+            if application is not None and application.name == "Velmora" and application.childCount:
+                return application
+        return None
+
+    def window(self):
+        return self.root.getChildAtIndex(0)
+
+    def child(self, name):
+        window = self.window()
+        for i in range(window.childCount):
+            node = window.getChildAtIndex(i)
+            if node.name == name:
+                return node
+        self.fail(f"no accessible child named {name!r}")
+
+    def test_the_window_is_a_frame_named_by_its_caption(self):
+        window = self.window()
+        self.assertEqual(window.getRoleName(), "frame")
+        self.assertEqual(window.name, CAPTION)
+        self.assertTrue(window.description)
+
+    def test_the_controls_carry_bulgarian_names_and_roles(self):
+        self.assertEqual(self.child("Старт").getRoleName(), "push button")
+        arrow = self.child("Наблюдател")
+        self.assertEqual(arrow.getRoleName(), "image")
+        self.assertIn("наблюдател", arrow.description)
+        text = self.child("Обяснение")
+        self.assertEqual(text.getRoleName(), "text")
+        content = text.queryText()
+        self.assertTrue(content.getText(0, 23).startswith("Група американски учени"))
+
+    def test_the_start_buttons_action_starts_a_run(self):
+        button = self.child("Старт")
+        action = button.queryAction()
+        names = [action.getName(i) for i in range(action.nActions)]
+        action.doAction(names.index("Press"))
+        wait_for(lambda: circle_in(self.app.screenshot(), self.app.scale), timeout=5, what="the circle")
+
+
+if __name__ == "__main__":
+    unittest.main()
