@@ -141,6 +141,16 @@ class ScreenAtScaleTwo(Screen):
         self.assertEqual(self.app.geometry()[2:], (922, 778))
 
 
+class WindowAtScaleOneAndAHalf(OnDesktop):
+    scale_env = {"QT_SCALE_FACTOR": "1.5"}
+
+    def test_the_client_area_keeps_its_proportions(self):
+        width, height = self.app.geometry()[2:]
+        self.assertLessEqual(abs(width - 461 * 1.5), 1)
+        self.assertLessEqual(abs(height - 389 * 1.5), 1)
+        self.assertEqual(self.app.pixel(135, 20), TITLE_ORANGE)
+
+
 class Lifecycle(OnDesktop):
     def test_closing_during_a_run_ends_the_program_at_once(self):
         self.app.click(40, 20)
