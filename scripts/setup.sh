@@ -8,7 +8,8 @@ packages=(
   libgtest-dev libbenchmark-dev
   fonts-liberation2 fontconfig
   xvfb xauth openbox xdotool x11-utils wmctrl imagemagick
-  python3 python3-pyatspi at-spi2-core dbus
+  python3 python3-pyatspi at-spi2-core dbus procps
+  strace valgrind
 )
 
 missing=()

@@ -332,6 +332,7 @@ TEST_P(HandlerFault, LeavesTheEarlierStepsDoneAndTheLaterOnesUndone)
         deliver(runtime, c);
         EXPECT_TRUE(runtime.ended());
         EXPECT_EQ(runtime.error()->number(), 380);
+        EXPECT_EQ(runtime.error()->description(), "Невалидна стойност на свойство");
         const std::vector<testsupport::LoggedOperation> attempted(full.begin(), full.begin() + std::ptrdiff_t(k));
         EXPECT_EQ(probe.log(), attempted);
         testsupport::replaySets(expected.form(), { full.begin(), full.begin() + std::ptrdiff_t(k - 1) });

@@ -95,10 +95,15 @@ class Desktop:
 class Velmora:
     """The program on a desktop, found by its caption once its window is mapped and painted."""
 
-    def __init__(self, desktop, **env):
+    def __init__(self, desktop, wrapper=(), **env):
+        """wrapper: a command that runs the program as its child, such as strace."""
         self.desktop = desktop
-        self.process = subprocess.Popen([EXE], env=dict(desktop.env, **env), stdout=subprocess.PIPE,
+        self.process = subprocess.Popen([*wrapper, EXE], env=dict(desktop.env, **env), stdout=subprocess.PIPE,
                                         stderr=subprocess.PIPE)
+        self.pid = self.process.pid
+        if wrapper:
+            self.pid = int(wait_for(lambda: subprocess.run(["pgrep", "-P", str(self.process.pid)], capture_output=True,
+                                                           text=True).stdout.split(), what="the program")[0])
         self.window = wait_for(self._find, what="the Velmora window")
         wait_for(lambda: "IsViewable" in desktop.run("xwininfo", "-id", self.window), what="the window to map")
         self.scale = float(env.get("QT_SCALE_FACTOR", "1"))
@@ -106,7 +111,7 @@ class Velmora:
                  what="the first frame")
 
     def _find(self):
-        out = self.desktop.run("xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid), check=False)
+        out = self.desktop.run("xdotool", "search", "--onlyvisible", "--pid", str(self.pid), check=False)
         for window in out.split():
             if self.desktop.run("xprop", "-id", window, "_NET_WM_NAME", check=False).strip().endswith(f'"{CAPTION}"'):
                 return window

@@ -1,0 +1,198 @@
+"""Velmora in a hostile or careless world: refused operations on the real window, missing fonts,
+large scales, closing at any moment, frantic clicking, and a watch on what it opens."""
+
+import os
+import random
+import re
+import subprocess
+import tempfile
+import time
+import unittest
+
+from desktop import CAPTION, Desktop, Velmora, circle_in, near, wait_for
+
+DRIVER = os.environ.get("VELMORA_DRIVER", "window_driver")
+BACKGROUND = (128, 128, 255)
+LOAD_OPERATIONS, START_OPERATIONS, TICK_OPERATIONS = 7, 6, 8
+
+
+class Driver(Velmora):
+    """The test build, with its k-th control operation refused."""
+
+    def __init__(self, desktop, k):
+        self.desktop = desktop
+        self.scale = 1.0
+        self.process = subprocess.Popen([DRIVER, "fail-at", str(k)], env=desktop.env, stdout=subprocess.PIPE,
+                                        stderr=subprocess.PIPE)
+
+    def windows(self):
+        out = self.desktop.run("xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid), check=False)
+        return out.split()
+
+
+class RefusedOperation(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.desktop = Desktop()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.desktop.close()
+
+    def fail_at(self, k, start=False, ticks=0):
+        driver = Driver(self.desktop, k)
+        self.addCleanup(driver.stop)
+        if start:
+            driver.window = wait_for(lambda: (driver.windows() or [None])[0], what="the window")
+            wait_for(lambda: "IsViewable" in self.desktop.run("xwininfo", "-id", driver.window), what="mapping")
+            time.sleep(0.3)
+            driver.click(40, 20)
+        # The error box: a second window of the program, or the only one when load failed.
+        expected_windows = 2 if start else 1
+        wait_for(lambda: len(driver.windows()) >= expected_windows, timeout=15 + ticks * 0.2, what="the error box")
+        time.sleep(0.3)
+        if start:
+            shot = driver.screenshot()
+            time.sleep(0.5)
+            self.assertEqual(driver.screenshot().pixels, shot.pixels, "the window changed after the error")
+        box = driver.windows()[-1]
+        self.desktop.run("xdotool", "windowactivate", "--sync", box, check=False)
+        self.desktop.run("xdotool", "key", "Return")
+        status = driver.finish(10)
+        lines = driver.process.stderr.read().decode().strip().splitlines()
+        errors = [line for line in lines if line.startswith("Velmora:")]
+        self.assertEqual(status, 2)
+        self.assertEqual(len(errors), 1, lines)
+        self.assertIn("грешка при изпълнение 380: Невалидна стойност на свойство", errors[0])
+        return driver
+
+    def test_at_load_the_error_box_shows_before_the_window(self):
+        self.fail_at(1)
+
+    def test_enabling_the_timer_refused_leaves_the_circle_shown_and_still(self):
+        self.fail_at(LOAD_OPERATIONS + 5, start=True)
+
+    def test_a_tick_refused_midway_ends_the_program_with_no_further_tick(self):
+        self.fail_at(LOAD_OPERATIONS + START_OPERATIONS + 5 * TICK_OPERATIONS + 4, start=True, ticks=6)
+
+
+class Fonts(unittest.TestCase):
+    def test_without_times_new_roman_or_liberation_the_text_still_shows(self):
+        scratch = tempfile.mkdtemp()
+        config = os.path.join(scratch, "fonts.conf")
+        with open(config, "w") as out:
+            out.write(f"""<?xml version="1.0"?><!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig><dir>/usr/share/fonts/truetype/dejavu</dir><cachedir>{scratch}/cache</cachedir></fontconfig>""")
+        families = subprocess.run(["fc-list", ":", "family"], env=dict(os.environ, FONTCONFIG_FILE=config),
+                                  capture_output=True, text=True).stdout
+        self.assertNotIn("Liberation", families)
+        self.assertIn("DejaVu", families)
+        desktop = Desktop(extra_env={"FONTCONFIG_FILE": config})
+        self.addCleanup(desktop.close)
+        app = Velmora(desktop)
+        self.addCleanup(app.stop)
+        shot = app.screenshot()
+        # Ink in the first lines of the text box, and in the title's caption.
+        dark = [(x, y) for y in range(205, 240) for x in range(12, 440) if sum(shot.at(x, y)) < 200]
+        self.assertGreater(len(dark), 200)
+        self.assertTrue(any(sum(shot.at(x, y)) < 300 for y in range(2, 22) for x in range(200, 280)))
+
+
+class Scales(unittest.TestCase):
+    def test_scales_from_one_to_three_show_the_window_scaled(self):
+        desktop = Desktop(2000, 1600)
+        self.addCleanup(desktop.close)
+        for scale in ("1", "1.25", "1.5", "2", "2.5", "3"):
+            app = Velmora(desktop, QT_SCALE_FACTOR=scale)
+            try:
+                width, height = app.geometry()[2:]
+                self.assertLessEqual(abs(width - 461 * float(scale)), 1, scale)
+                self.assertLessEqual(abs(height - 389 * float(scale)), 1, scale)
+                self.assertTrue(near(app.pixel(10, 14), (128, 255, 128)), scale)
+            finally:
+                app.stop()
+
+
+class CarelessHands(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.desktop = Desktop()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.desktop.close()
+
+    def test_closing_at_a_random_moment_of_a_run_fifty_times(self):
+        chance = random.Random(1147)
+        slowest = 0.0
+        for attempt in range(50):
+            app = Velmora(self.desktop)
+            try:
+                app.click(40, 20)
+                time.sleep(chance.uniform(0.0, 1.5))
+                asked = time.monotonic()
+                app.close_by_window_manager()
+                status = app.finish()
+                elapsed = time.monotonic() - asked
+                slowest = max(slowest, elapsed)
+                self.assertEqual(status, 0, f"attempt {attempt}")
+                self.assertLess(elapsed, 0.1, f"attempt {attempt}")
+            finally:
+                app.stop()
+        print(f"50 closes, the slowest in {slowest * 1000:.0f} ms")
+
+    def test_a_thousand_quick_clicks_on_start_restart_the_run(self):
+        app = Velmora(self.desktop)
+        self.addCleanup(app.stop)
+        self.desktop.run("xdotool", "mousemove", "--window", app.window, "40", "20", "click", "--repeat", "1000",
+                         "--delay", "2", "1", timeout=120)
+        clicked = time.monotonic()
+        self.assertIsNone(app.process.poll())
+        time.sleep(1.0)
+        left, right, _ = circle_in(app.screenshot(), 1.0)
+        elapsed = time.monotonic() - clicked
+        # Restarted by the last click: the centre lies where about 10 ticks would put it.
+        tick = ((left + right) / 2 * 15 - 307.5) / 14.5
+        self.assertLessEqual(tick, elapsed * 10 + 3)
+        self.assertGreaterEqual(tick, 3)
+
+
+class NothingWritten(unittest.TestCase):
+    def test_opens_nothing_for_writing_and_connects_only_to_the_display(self):
+        desktop = Desktop()
+        self.addCleanup(desktop.close)
+        scratch = tempfile.mkdtemp()
+        runtime_dir = os.path.join(scratch, "runtime")
+        os.mkdir(runtime_dir, 0o700)
+        trace = os.path.join(scratch, "trace")
+        desktop.env["XDG_RUNTIME_DIR"] = runtime_dir
+        before = set(os.listdir(runtime_dir))
+        calls = "trace=open,openat,creat,mkdir,mkdirat,rename,renameat,renameat2,unlink,unlinkat,connect"
+        app = Velmora(desktop, wrapper=("strace", "-f", "-qq", "-o", trace, "-e", calls))
+        self.addCleanup(app.stop)
+        app.click(40, 20)
+        time.sleep(2)
+        app.close_by_window_manager()
+        self.assertEqual(app.finish(10), 0)
+        with open(trace) as log:
+            calls = log.read().splitlines()
+        writes = [c for c in calls if re.search(r"open(at)?\(.*(O_WRONLY|O_RDWR|O_CREAT)", c) and "ENOENT" not in c]
+        writes = [c for c in writes if not re.search(r'"/dev/(null|shm/|dri/)', c)]
+        self.assertEqual(writes, [])
+        changes = [c for c in calls if re.match(r"\d+\s+(creat|mkdir|mkdirat|rename|renameat2?|unlink|unlinkat)\(", c)
+                   and "= -1" not in c]
+        self.assertEqual(changes, [])
+        # The display, and the desktop's session bus (run under dbus-run-session) for accessibility.
+        allowed = [f"X11-unix/X{desktop.env['DISPLAY'].lstrip(':')}"]
+        bus = os.environ.get("DBUS_SESSION_BUS_ADDRESS", "")
+        allowed += re.findall(r"(?:path|abstract)=([^,;]+)", bus)
+        allowed.append("/at-spi/bus")
+        connects = [c for c in calls if re.match(r"\d+\s+connect\(", c) and "= -1" not in c]
+        self.assertTrue(connects, "not even the display")
+        for call in connects:
+            self.assertTrue(any(a in call for a in allowed) or "AF_NETLINK" in call, call)
+        self.assertEqual(set(os.listdir(runtime_dir)), before)
+
+
+if __name__ == "__main__":
+    unittest.main()

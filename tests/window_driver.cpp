@@ -1,0 +1,85 @@
+// A test build of Velmora for driving the real window from outside a test framework:
+//   window_driver runs N      plays N whole runs, checking each end, and prints peak memory;
+//   window_driver fail-at K   shows the window with its K-th control operation refused.
+#include <Doppler.h>
+#include <FormWindow.h>
+#include <RuntimeError.h>
+#include <VelmoraProgram.h>
+
+#include <QApplication>
+#include <QTimer>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+using velmora::toolkit::qt::FormWindow;
+
+namespace {
+
+long peakResidentKiB()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+int playRuns(FormWindow& window, int runs)
+{
+    window.showCentred();
+    QCoreApplication::processEvents();
+    long afterFirst = 0;
+    for (int run = 1; run <= runs; ++run) {
+        window.fireClick("Command1", 0);
+        // The real timer may tick too while events are processed; the count is the program's own.
+        while (window.timer("Timer1")->isActive()) {
+            window.fireTimer("Timer1");
+            QCoreApplication::processEvents(); // paints what the tick changed
+        }
+        const double ticks = window.runtime().form().state<velmora::animation::AnimationState>().tickCount.toDouble();
+        const auto& shape = window.runtime().form().record("Shape1");
+        if (ticks != 501 || shape.left != 0 || shape.top != 840 || shape.width != 615 || shape.height != 615
+            || shape.fillColour != 0x00FF0000u || shape.visible || window.runtime().ended()) {
+            std::fprintf(stderr, "run %d did not end at rest (%g ticks)\n", run, ticks);
+            return 1;
+        }
+        if (run == std::min(runs, 10))
+            afterFirst = peakResidentKiB();
+    }
+    const long atEnd = peakResidentKiB();
+    std::printf("runs %d peak_rss_after_10_kib %ld peak_rss_at_end_kib %ld\n", runs, afterFirst, atEnd);
+    // Flat: what the first runs reached is all the program ever needs.
+    return atEnd - afterFirst <= 512 ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3 || (std::strcmp(argv[1], "runs") != 0 && std::strcmp(argv[1], "fail-at") != 0)) {
+        std::fprintf(stderr, "usage: window_driver runs N | fail-at K\n");
+        return 64;
+    }
+    const long number = std::strtol(argv[2], nullptr, 10);
+    QApplication application(argc, argv);
+    const bool failing = std::strcmp(argv[1], "fail-at") == 0;
+    // Playing runs, an error is printed and ends the driver at once; failing, the box shows.
+    FormWindow window(velmora::app::velmoraProgram(), FormWindow::Options {.errorBox = failing});
+    if (!failing) {
+        window.load();
+        return playRuns(window, int(number));
+    }
+
+    long seen = 0;
+    window.runtime().form().setOperationHook([&seen, number](const velmora::toolkit::Operation&) {
+        if (++seen == number)
+            throw velmora::toolkit::RuntimeError(velmora::toolkit::ErrorCode::InvalidPropertyValue, "refused by the test");
+    });
+    window.load();
+    if (window.runtime().ended())
+        return velmora::toolkit::qt::runtimeErrorExitCode;
+    window.showCentred();
+    return QApplication::exec();
+}
