@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the whole test suite headless: the widget tests on Qt's offscreen
-# platform, the desktop tests each in an X server of their own.
+# platform, the desktop tests each in an X server of their own. An argument names another
+# preset: sanitize builds and runs the suite under AddressSanitizer and UBSan.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+preset=${1:-default}
 scripts/setup.sh
-cmake --preset default >/dev/null
-cmake --build --preset default
-ctest --preset default
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset"
+ctest --preset "$preset"

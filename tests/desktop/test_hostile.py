@@ -14,6 +14,8 @@ from desktop import CAPTION, Desktop, Velmora, circle_in, near, wait_for
 DRIVER = os.environ.get("VELMORA_DRIVER", "window_driver")
 BACKGROUND = (128, 128, 255)
 LOAD_OPERATIONS, START_OPERATIONS, TICK_OPERATIONS = 7, 6, 8
+# One tick; a sanitized build spends longer checking its heap on the way out.
+CLOSE_BOUND = 0.1 * (4 if os.environ.get("VELMORA_SANITIZED") else 1)
 
 
 class Driver(Velmora):
@@ -136,7 +138,7 @@ class CarelessHands(unittest.TestCase):
                 elapsed = time.monotonic() - asked
                 slowest = max(slowest, elapsed)
                 self.assertEqual(status, 0, f"attempt {attempt}")
-                self.assertLess(elapsed, 0.1, f"attempt {attempt}")
+                self.assertLess(elapsed, CLOSE_BOUND, f"attempt {attempt}")
             finally:
                 app.stop()
         print(f"50 closes, the slowest in {slowest * 1000:.0f} ms")
