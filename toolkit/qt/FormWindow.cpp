@@ -321,21 +321,14 @@ void FormWindow::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
 }
 
-void FormWindow::drawShape(QPainter& painter, const ControlRecord& record) const
+void FormWindow::drawShape(QPainter& painter, const ControlRecord& record)
 {
     const QRectF box = toPixels(record.left, record.top, record.width, record.height);
     const qreal diameter = std::min(box.width(), box.height());
     if (diameter <= 0)
         return;
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(palette().color(QPalette::WindowText), 1.0));
-    painter.setBrush(toQColor(record.fillColour));
-    // Inset by half the pen, so the outline lies inside the circle's diameter.
-    QRectF circle(0, 0, diameter - 1.0, diameter - 1.0);
-    circle.moveCenter(box.center());
-    painter.drawEllipse(circle);
-    painter.restore();
+    circlePainter_.paint(painter, box.center(), diameter, 1.0, toQColor(record.fillColour),
+        palette().color(QPalette::WindowText));
 }
 
 void FormWindow::drawLabel(QPainter& painter, const ControlRecord& record, const ControlDescription& control) const

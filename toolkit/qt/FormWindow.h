@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CirclePainter.h"
+
 #include <FormRuntime.h>
 
 #include <QFont>
@@ -69,7 +71,7 @@ private:
     template <typename Deliver> void dispatch(Deliver&& deliver);
     void bringUpToRecords();
     QRectF drawnBounds(const ControlRecord& record) const;
-    void drawShape(QPainter& painter, const ControlRecord& record) const;
+    void drawShape(QPainter& painter, const ControlRecord& record);
     void drawLabel(QPainter& painter, const ControlRecord& record, const ControlDescription& control) const;
     void report(const RuntimeError& error);
 
@@ -80,6 +82,7 @@ private:
     std::vector<QWidget*> widgets_; // by record; nullptr where none
     std::vector<QTimer*> timers_; // by record; nullptr where none
     std::vector<std::size_t> drawnBackToFront_;
+    CirclePainter circlePainter_;
     QRect lastRepaint_;
     bool loaded_ = false;
     bool reported_ = false;
