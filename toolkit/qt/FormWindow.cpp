@@ -10,7 +10,9 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QGuiApplication>
+#include <QFileInfo>
 #include <QIcon>
+#include <QImageReader>
 #include <QMessageBox>
 #include <QPaintEvent>
 #include <QPainter>
@@ -36,7 +38,18 @@ QString fromUtf8(const std::string& text)
 
 QFont windowFont(const FontDescription& description)
 {
-    QFont font(fromUtf8(description.family));
+    // A metric twin, where the desktop has it, is found at once; a generic fallback costs a
+    // fontconfig search at start-up.
+    static const std::map<QString, QString> metricTwins = {
+        {QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif")},
+        {QStringLiteral("Arial"), QStringLiteral("Liberation Sans")},
+        {QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")},
+    };
+    QFont font;
+    QStringList families {fromUtf8(description.family)};
+    if (const auto twin = metricTwins.find(families.front()); twin != metricTwins.end())
+        families.append(twin->second);
+    font.setFamilies(families);
     font.setStyleHint(QFont::Serif);
     // Sized in pixels, not points, so that text keeps its place in a layout measured in twips.
     font.setPixelSize(qRound(description.points * twipsPerPoint / twipsPerPixel));
@@ -63,6 +76,18 @@ QString readText(const ControlDescription& control)
     if (text.endsWith(QLatin1Char('\n')))
         text.chop(1);
     return text;
+}
+
+// By its name's suffix only: probing the content would load every image plugin there is.
+QImage readPicture(const std::string& path)
+{
+    const QString name = fromUtf8(path);
+    QImageReader reader(name, QFileInfo(name).suffix().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    QImage picture = reader.read();
+    if (picture.isNull())
+        qWarning("Velmora: cannot load the picture %s: %s", path.c_str(), qPrintable(reader.errorString()));
+    return picture;
 }
 
 QRect pixelRect(const ControlRecord& record)
@@ -119,7 +144,7 @@ void FormWindow::build()
     setWindowFlags(flags);
     setObjectName(fromUtf8(window.name));
     setWindowTitle(fromUtf8(window.caption));
-    setWindowIcon(QIcon(fromUtf8(window.icon)));
+    setWindowIcon(QIcon(QPixmap::fromImage(readPicture(window.icon))));
     setAccessibleName(windowTitle());
     setAccessibleDescription(fromUtf8(window.accessibleDescription));
     const QSize client = toPixels(0, 0, window.clientWidth, window.clientHeight).size().toSize();
@@ -148,8 +173,7 @@ void FormWindow::build()
             if (control.enabled)
                 timer->start();
         } else if (isWindowed(control.kind)) {
-            QWidget* widget = createWidget(control);
-            widget->setGeometry(pixelRect(records[i]));
+            QWidget* widget = createWidget(control, pixelRect(records[i]));
             widget->setVisible(control.visible);
             // Each one goes to the bottom, so the first described ends up in front.
             widget->lower();
@@ -167,15 +191,12 @@ void FormWindow::build()
         tabOrder.front().second->setFocus(Qt::OtherFocusReason);
 }
 
-QWidget* FormWindow::createWidget(const ControlDescription& control)
+QWidget* FormWindow::createWidget(const ControlDescription& control, const QRect& geometry)
 {
     QWidget* widget = nullptr;
     switch (control.kind) {
     case ControlKind::PictureBox: {
-        QImage picture(fromUtf8(control.content));
-        if (picture.isNull())
-            qWarning("Velmora: cannot load the picture %s", control.content.c_str());
-        widget = new PictureBox(std::move(picture), toQColor(control.backColour.value_or(0xFFFFFF)), this);
+        widget = new PictureBox(readPicture(control.content), toQColor(control.backColour.value_or(0xFFFFFF)), this);
         break;
     }
     case ControlKind::PushButton: {
@@ -191,6 +212,8 @@ QWidget* FormWindow::createWidget(const ControlDescription& control)
     }
     case ControlKind::TextBox: {
         auto* text = new QPlainTextEdit(this);
+        // Placed before it gets its text, so that the text is laid out once, at its width.
+        text->setGeometry(geometry);
         text->setTabChangesFocus(true);
         text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

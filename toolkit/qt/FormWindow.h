@@ -67,7 +67,7 @@ protected:
 
 private:
     void build();
-    QWidget* createWidget(const ControlDescription& control);
+    QWidget* createWidget(const ControlDescription& control, const QRect& geometry);
     template <typename Deliver> void dispatch(Deliver&& deliver);
     void bringUpToRecords();
     QRectF drawnBounds(const ControlRecord& record) const;
