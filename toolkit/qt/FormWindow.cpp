@@ -233,6 +233,7 @@ QWidget* FormWindow::createWidget(const ControlDescription& control, const QRect
     case ControlKind::Label:
         break;
     }
+    widget->setGeometry(geometry);
     widget->setObjectName(
         fromUtf8(control.element ? control.name + "_" + std::to_string(*control.element) : control.name));
     setAccessibleTexts(widget, control.accessibleName, control.accessibleDescription);
