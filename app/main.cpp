@@ -2,10 +2,12 @@
 
 #include <Application.h>
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 
 int main(int argc, char** argv)
 {
     QCoreApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
+    // Ties the window to its desktop entry, for the task bar's icon and name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(VELMORA_APP_ID));
     return velmora::toolkit::qt::runProgram(argc, argv, velmora::app::velmoraProgram());
 }

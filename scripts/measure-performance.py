@@ -17,13 +17,13 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tests", "desktop"))
 import desktop as desk  # noqa: E402
 
-CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
-
-
 def cpu_seconds(pid):
-    with open(f"/proc/{pid}/stat") as stat:
-        fields = stat.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / CLOCK_TICKS  # utime, stime
+    """CPU time of all the process's threads, to the nanosecond (the scheduler's own account)."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        with open(f"/proc/{pid}/task/{task}/schedstat") as stat:
+            total += int(stat.read().split()[0])
+    return total / 1e9
 
 
 def first_frames(desktop, helper, programs, rounds):
@@ -102,8 +102,7 @@ def main():
             desktop.run("xdotool", "windowactivate", "--sync", app.window, check=False)
             time.sleep(1)
             woken, timeouts = wakeups_at_rest(desktop, app.pid, 10)
-            rows.append(("at rest 10 s, text box focused", f"{woken} wake-ups", f"{timeouts} timer expiries "
-                         "(the caret's blink)", "none of ours"))
+            rows.append(("at rest 10 s, text box focused", f"{woken} wake-ups", f"{timeouts} timer expiries", "0"))
             app.keys("Tab")  # the focus to Start: no caret, nothing that blinks
             time.sleep(1)
             woken, timeouts = wakeups_at_rest(desktop, app.pid, 10)

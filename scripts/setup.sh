@@ -10,6 +10,8 @@ packages=(
   xvfb xauth openbox xdotool x11-utils wmctrl imagemagick
   python3 python3-pyatspi at-spi2-core dbus procps
   strace valgrind
+  dpkg-dev desktop-file-utils appstream binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
+  libx11-dev libxdamage-dev
 )
 
 missing=()
