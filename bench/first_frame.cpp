@@ -31,7 +31,10 @@ long peakResidentKiB(pid_t pid)
     return -1;
 }
 
-int ignoreErrors(Display*, XErrorEvent*) { return 0; } // a window may go before we watch it
+int ignoreErrors(Display*, XErrorEvent*)
+{
+    return 0;
+} // a window may go before we watch it
 
 } // namespace
 
@@ -63,7 +66,7 @@ int main(int argc, char** argv)
         if (std::chrono::steady_clock::now() - started > std::chrono::seconds(20))
             break;
         if (!XPending(display)) {
-            pollfd p {fd, POLLIN, 0};
+            pollfd p { fd, POLLIN, 0 };
             poll(&p, 1, 50);
             continue;
         }

@@ -100,7 +100,7 @@ TEST(RandomEvents, EverySequenceAgreesWithTheClosedFormAfterEveryEvent)
     const char* replay = std::getenv("VELMORA_SEED");
     const std::uint64_t first = replay ? std::strtoull(replay, nullptr, 10) : 0;
     const std::uint64_t count = replay ? 1 : 10'000;
-    const double startRates[] = {0.0005, 0.002, 0.01, 0.05};
+    const double startRates[] = { 0.0005, 0.002, 0.01, 0.05 };
     std::uint64_t events = 0;
     for (std::uint64_t seed = first; seed < first + count; ++seed) {
         std::mt19937_64 random(seed);

@@ -66,7 +66,7 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     const bool failing = std::strcmp(argv[1], "fail-at") == 0;
     // Playing runs, an error is printed and ends the driver at once; failing, the box shows.
-    FormWindow window(velmora::app::velmoraProgram(), FormWindow::Options {.errorBox = failing});
+    FormWindow window(velmora::app::velmoraProgram(), FormWindow::Options { .errorBox = failing });
     if (!failing) {
         window.load();
         return playRuns(window, int(number));
@@ -75,7 +75,8 @@ int main(int argc, char** argv)
     long seen = 0;
     window.runtime().form().setOperationHook([&seen, number](const velmora::toolkit::Operation&) {
         if (++seen == number)
-            throw velmora::toolkit::RuntimeError(velmora::toolkit::ErrorCode::InvalidPropertyValue, "refused by the test");
+            throw velmora::toolkit::RuntimeError(
+                velmora::toolkit::ErrorCode::InvalidPropertyValue, "refused by the test");
     });
     window.load();
     if (window.runtime().ended())

@@ -28,7 +28,10 @@ bool near(const QColor& a, const QColor& b, int tolerance)
         && std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
-QString describe(const QColor& c) { return QStringLiteral("(%1, %2, %3)").arg(c.red()).arg(c.green()).arg(c.blue()); }
+QString describe(const QColor& c)
+{
+    return QStringLiteral("(%1, %2, %3)").arg(c.red()).arg(c.green()).arg(c.blue());
+}
 
 } // namespace
 
@@ -62,7 +65,8 @@ private:
 private Q_SLOTS:
     void init()
     {
-        window = std::make_unique<FormWindow>(velmora::app::velmoraProgram(), FormWindow::Options {.errorBox = false});
+        window
+            = std::make_unique<FormWindow>(velmora::app::velmoraProgram(), FormWindow::Options { .errorBox = false });
         window->load();
         window->showCentred();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
@@ -99,7 +103,8 @@ private Q_SLOTS:
     {
         const QFontInfo info(control("Text1", 0)->font());
         QCOMPARE(info.pixelSize(), 16);
-        QVERIFY2(info.family() == QLatin1String("Liberation Serif") || info.family() == QLatin1String("Times New Roman"),
+        QVERIFY2(
+            info.family() == QLatin1String("Liberation Serif") || info.family() == QLatin1String("Times New Roman"),
             qPrintable(info.family()));
         QVERIFY(!info.italic());
     }
@@ -107,16 +112,16 @@ private Q_SLOTS:
     void paintsTheBackgroundButtonAndTitleInTheirColours()
     {
         grab();
-        QVERIFY2(near(pixel({300, 100}), windowBlue, 0), qPrintable(describe(pixel({300, 100}))));
-        QVERIFY2(near(pixel({10, 14}), lightGreen, 0), qPrintable(describe(pixel({10, 14}))));
-        QVERIFY2(near(pixel({135, 20}), titleOrange, 0), qPrintable(describe(pixel({135, 20}))));
-        QVERIFY2(near(pixel({240, 190}), Qt::white, 8), "the arrow picture's white ground");
+        QVERIFY2(near(pixel({ 300, 100 }), windowBlue, 0), qPrintable(describe(pixel({ 300, 100 }))));
+        QVERIFY2(near(pixel({ 10, 14 }), lightGreen, 0), qPrintable(describe(pixel({ 10, 14 }))));
+        QVERIFY2(near(pixel({ 135, 20 }), titleOrange, 0), qPrintable(describe(pixel({ 135, 20 }))));
+        QVERIFY2(near(pixel({ 240, 190 }), Qt::white, 8), "the arrow picture's white ground");
     }
 
     void showsNeitherTheCircleNorTheStripAtRest()
     {
         grab();
-        for (const QPointF point : {QPointF(20.5, 76.5), QPointF(16, 60), QPointF(16, 100), QPointF(38, 76)})
+        for (const QPointF point : { QPointF(20.5, 76.5), QPointF(16, 60), QPointF(16, 100), QPointF(38, 76) })
             QVERIFY2(near(pixel(point), windowBlue, 0), qPrintable(describe(pixel(point))));
         QVERIFY(!running());
     }
@@ -126,12 +131,12 @@ private Q_SLOTS:
         QTest::mouseClick(control("Command1", 0), Qt::LeftButton);
         QVERIFY(running());
         grab();
-        QVERIFY2(near(pixel({20.5, 76.5}), QColor(0, 0, 255), 0), qPrintable(describe(pixel({20.5, 76.5}))));
+        QVERIFY2(near(pixel({ 20.5, 76.5 }), QColor(0, 0, 255), 0), qPrintable(describe(pixel({ 20.5, 76.5 }))));
         // The outline is dark, inside the 41-pixel circle; outside it the surface shows.
-        QVERIFY(pixel({0.4, 76.5}).lightness() < 120);
-        QVERIFY(near(pixel({42.5, 76.5}), windowBlue, 0));
+        QVERIFY(pixel({ 0.4, 76.5 }).lightness() < 120);
+        QVERIFY(near(pixel({ 42.5, 76.5 }), windowBlue, 0));
         // The strip stays hidden.
-        QVERIFY(near(pixel({16, 100}), windowBlue, 0));
+        QVERIFY(near(pixel({ 16, 100 }), windowBlue, 0));
     }
 
     void startsWithTheFocusAtTheStartOfTheText()
@@ -144,12 +149,12 @@ private Q_SLOTS:
 
     void tabCyclesTextButtonArrowAndShiftTabGoesBack()
     {
-        QWidget* const forward[] = {control("Command1", 0), control("Picture1"), control("Text1", 0)};
+        QWidget* const forward[] = { control("Command1", 0), control("Picture1"), control("Text1", 0) };
         for (QWidget* expected : forward) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), expected);
         }
-        QWidget* const back[] = {control("Picture1"), control("Command1", 0), control("Text1", 0)};
+        QWidget* const back[] = { control("Picture1"), control("Command1", 0), control("Text1", 0) };
         for (QWidget* expected : back) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
             QCOMPARE(QApplication::focusWidget(), expected);
@@ -169,7 +174,7 @@ private Q_SLOTS:
     {
         auto* text = static_cast<QPlainTextEdit*>(control("Text1", 0));
         QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(240, 12)); // the title
-        QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(20, 76));  // the hidden circle
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(20, 76)); // the hidden circle
         QTest::mouseClick(control("Picture1"), Qt::LeftButton, {}, QPoint(20, 20));
         QTest::mouseClick(text->viewport(), Qt::LeftButton, {}, QPoint(50, 50));
         QVERIFY(!running());
@@ -217,7 +222,7 @@ private Q_SLOTS:
         grab();
         // Left 3250, top 90, 1365 x 2115 twips: centre (262.17, 76.5) px, diameter 91 px.
         const QColor fill(20, 250, 5);
-        QVERIFY2(near(pixel({262.17, 76.5}), fill, 0), qPrintable(describe(pixel({262.17, 76.5}))));
+        QVERIFY2(near(pixel({ 262.17, 76.5 }), fill, 0), qPrintable(describe(pixel({ 262.17, 76.5 }))));
         const int row = qRound(76.5 * picture.devicePixelRatio());
         int first = -1, last = -1;
         for (int x = 0; x < picture.width(); ++x) {
@@ -251,11 +256,11 @@ private Q_SLOTS:
         window->fireClick("Command1", 0);
         tick(470);
         grab();
-        QVERIFY(near(pixel({460, 76.5}), windowBlue, 0));
+        QVERIFY(near(pixel({ 460, 76.5 }), windowBlue, 0));
         tick(30);
         grab();
         // Tick 500: 6500 to 7115 twips across, beyond the 6915-twip client width.
-        QVERIFY2(near(pixel({460, 76.5}), QColor(250, 5, 0), 0), qPrintable(describe(pixel({460, 76.5}))));
+        QVERIFY2(near(pixel({ 460, 76.5 }), QColor(250, 5, 0), 0), qPrintable(describe(pixel({ 460, 76.5 }))));
     }
 
     void drawsNothingOfTheCircleAfterTheLastTick()

@@ -5,6 +5,7 @@ import os
 import select
 import subprocess
 import time
+import unittest
 
 EXE = os.environ.get("VELMORA_EXE", "velmora")
 CAPTION = "www.velmora.example  Физика и астрономия"
@@ -172,3 +173,15 @@ def circle_in(image, scale, background=(128, 128, 255)):
         return None
     left, right = xs[0] / scale, (xs[-1] + 1) / scale
     return left, right, image.at(int((xs[0] + xs[-1]) / 2), y)
+
+
+class DesktopTestCase(unittest.TestCase):
+    """A test class that shares one desktop among its tests."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.desktop = Desktop()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.desktop.close()

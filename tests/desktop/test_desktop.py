@@ -6,7 +6,7 @@ import subprocess
 import time
 import unittest
 
-from desktop import CAPTION, EXE, Desktop, Velmora, circle_in, near
+from desktop import CAPTION, EXE, DesktopTestCase, Velmora, circle_in, near
 
 BACKGROUND = (128, 128, 255)
 LIGHT_GREEN = (128, 255, 128)
@@ -21,16 +21,8 @@ def ramp(tick):
     return red, green, blue
 
 
-class OnDesktop(unittest.TestCase):
+class OnDesktop(DesktopTestCase):
     scale_env = {}
-
-    @classmethod
-    def setUpClass(cls):
-        cls.desktop = Desktop()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.desktop.close()
 
     def setUp(self):
         self.app = Velmora(self.desktop, **self.scale_env)

@@ -9,7 +9,7 @@ import tempfile
 import time
 import unittest
 
-from desktop import CAPTION, Desktop, Velmora, circle_in, near, wait_for
+from desktop import Desktop, DesktopTestCase, Velmora, circle_in, near, wait_for
 
 DRIVER = os.environ.get("VELMORA_DRIVER", "window_driver")
 BACKGROUND = (128, 128, 255)
@@ -32,15 +32,7 @@ class Driver(Velmora):
         return out.split()
 
 
-class RefusedOperation(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.desktop = Desktop()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.desktop.close()
-
+class RefusedOperation(DesktopTestCase):
     def fail_at(self, k, start=False, ticks=0):
         driver = Driver(self.desktop, k)
         self.addCleanup(driver.stop)
@@ -115,15 +107,7 @@ class Scales(unittest.TestCase):
                 app.stop()
 
 
-class CarelessHands(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.desktop = Desktop()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.desktop.close()
-
+class CarelessHands(DesktopTestCase):
     def test_closing_at_a_random_moment_of_a_run_fifty_times(self):
         chance = random.Random(1147)
         slowest = 0.0

@@ -20,7 +20,10 @@ inline QRgb mix(QRgb fill, QRgb ring, unsigned fillWeight, unsigned ringWeight)
     return (alpha << 24) | channel(16) | channel(8) | channel(0);
 }
 
-inline float coverage(float reach) { return std::clamp(reach, 0.0f, 1.0f); }
+inline float coverage(float reach)
+{
+    return std::clamp(reach, 0.0f, 1.0f);
+}
 
 } // namespace
 
@@ -39,8 +42,8 @@ void CirclePainter::paint(
     const int width = int(std::ceil(cx + radius + 0.5)) - left;
     const int height = int(std::ceil(cy + radius + 0.5)) - top;
     if (buffer_.width() < width || buffer_.height() < height) {
-        buffer_ = QImage(std::max(width, buffer_.width()), std::max(height, buffer_.height()),
-            QImage::Format_ARGB32_Premultiplied);
+        buffer_ = QImage(
+            std::max(width, buffer_.width()), std::max(height, buffer_.height()), QImage::Format_ARGB32_Premultiplied);
     }
 
     const QRgb fillRgb = fill.rgb();

@@ -9,8 +9,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
-#include <QGuiApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QImageReader>
 #include <QMessageBox>
@@ -41,12 +41,12 @@ QFont windowFont(const FontDescription& description)
     // A metric twin, where the desktop has it, is found at once; a generic fallback costs a
     // fontconfig search at start-up.
     static const std::map<QString, QString> metricTwins = {
-        {QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif")},
-        {QStringLiteral("Arial"), QStringLiteral("Liberation Sans")},
-        {QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")},
+        { QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif") },
+        { QStringLiteral("Arial"), QStringLiteral("Liberation Sans") },
+        { QStringLiteral("Courier New"), QStringLiteral("Liberation Mono") },
     };
     QFont font;
-    QStringList families {fromUtf8(description.family)};
+    QStringList families { fromUtf8(description.family) };
     if (const auto twin = metricTwins.find(families.front()); twin != metricTwins.end())
         families.append(twin->second);
     font.setFamilies(families);
@@ -335,13 +335,18 @@ void FormWindow::paintEvent(QPaintEvent* event)
     }
 }
 
-void FormWindow::closeEvent(QCloseEvent* event)
+void FormWindow::stopTimers()
 {
-    // The program ends with its window: no tick may follow, whatever is still queued.
     for (QTimer* timer : timers_) {
         if (timer)
             timer->stop();
     }
+}
+
+void FormWindow::closeEvent(QCloseEvent* event)
+{
+    // The program ends with its window: no tick may follow, whatever is still queued.
+    stopTimers();
     QWidget::closeEvent(event);
 }
 
@@ -351,8 +356,8 @@ void FormWindow::drawShape(QPainter& painter, const ControlRecord& record)
     const qreal diameter = std::min(box.width(), box.height());
     if (diameter <= 0)
         return;
-    circlePainter_.paint(painter, box.center(), diameter, 1.0, toQColor(record.fillColour),
-        palette().color(QPalette::WindowText));
+    circlePainter_.paint(
+        painter, box.center(), diameter, 1.0, toQColor(record.fillColour), palette().color(QPalette::WindowText));
 }
 
 void FormWindow::drawLabel(QPainter& painter, const ControlRecord& record, const ControlDescription& control) const
@@ -369,10 +374,7 @@ void FormWindow::drawLabel(QPainter& painter, const ControlRecord& record, const
 void FormWindow::report(const RuntimeError& error)
 {
     reported_ = true;
-    for (QTimer* timer : timers_) {
-        if (timer)
-            timer->stop();
-    }
+    stopTimers();
     std::fprintf(stderr, "Velmora: %s\n", error.what());
     std::fflush(stderr);
     if (options_.errorBox) {

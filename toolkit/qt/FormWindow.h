@@ -74,6 +74,7 @@ private:
     void drawShape(QPainter& painter, const ControlRecord& record);
     void drawLabel(QPainter& painter, const ControlRecord& record, const ControlDescription& control) const;
     void report(const RuntimeError& error);
+    void stopTimers();
 
     FormRuntime runtime_;
     Options options_;

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Sets up, builds the benchmarks and runs them; with --whole, then measures the whole process
+# against the bare window under Xvfb (about three minutes).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+cmake --preset bench >/dev/null
+cmake --build --preset bench
+min_time=${VELMORA_BENCH_MIN_TIME:-0.5}
+build-bench/bench/tick_bench --benchmark_min_time="$min_time"
+for scale in 1 2; do
+  echo "QT_SCALE_FACTOR=$scale"
+  QT_SCALE_FACTOR=$scale build-bench/bench/repaint_bench --benchmark_min_time="$min_time"
+done
+if [ "${1:-}" = "--whole" ]; then
+  cmake --preset default >/dev/null
+  cmake --build --preset default
+  /usr/bin/python3 scripts/measure-performance.py
+fi
