@@ -6,11 +6,11 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev
   libgtest-dev libbenchmark-dev
-  fonts-liberation2 fontconfig
+  fonts-liberation2 fonts-dejavu-core fontconfig
   xvfb xauth openbox xdotool x11-utils wmctrl imagemagick
   python3 python3-pyatspi at-spi2-core dbus procps
   strace valgrind
-  dpkg-dev desktop-file-utils appstream binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
+  dpkg-dev file desktop-file-utils appstream binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
   libx11-dev libxdamage-dev
 )
 
