@@ -6,7 +6,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QApplication>
+#include <QCoreApplication>
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -20,7 +20,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStringDecoder>
-#include <QStyle>
 #include <QTimer>
 
 #include <algorithm>
