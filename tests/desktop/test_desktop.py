@@ -122,7 +122,8 @@ class Screen(OnDesktop):
         centre = (left + right) / 2
         tick = round((centre * 15 - 307.5) / 14.5)
         self.assertTrue(20 <= tick <= 45, f"tick {tick} after 3 s")
-        self.assertLessEqual(abs((right - left) - (615 + 3 * tick) / 15), 1.5)
+        # Partly covered edge pixels count whole: up to a pixel too wide on each side.
+        self.assertLessEqual(abs((right - left) - (615 + 3 * tick) / 15), 2.0)
         self.assertTrue(near(fill, ramp(tick), 4), (fill, ramp(tick)))
 
 
