@@ -6,7 +6,7 @@ import subprocess
 import time
 import unittest
 
-from desktop import CAPTION, EXE, DesktopTestCase, Velmora, circle_in, near
+from desktop import CAPTION, EXE, DesktopTestCase, Velmora, circle_in, near, wait_for
 
 BACKGROUND = (128, 128, 255)
 LIGHT_GREEN = (128, 255, 128)
@@ -36,9 +36,11 @@ class OnDesktop(DesktopTestCase):
             self.assertEqual(self.app.pixel(x, y, shot), BACKGROUND, f"something drawn at {x}, {y}")
 
     def assertRunStarted(self):
-        shot = self.app.screenshot()
-        circle = circle_in(shot, self.app.scale)
-        self.assertIsNotNone(circle, "no circle after Start")
+        # The program handles the input a moment after it is sent.
+        try:
+            circle = wait_for(lambda: circle_in(self.app.screenshot(), self.app.scale), timeout=2, what="the circle")
+        except TimeoutError:
+            self.fail("no circle after Start")
         left, right, fill = circle
         self.assertLess(left, 10)
         # Blue as Start paints it, or a few ticks on along the ramp.
