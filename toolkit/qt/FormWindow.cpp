@@ -6,8 +6,8 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QCoreApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -385,24 +385,26 @@ void FormWindow::report(const RuntimeError& error)
     QCoreApplication::exit(runtimeErrorExitCode);
 }
 
-QWidget* FormWindow::widget(std::string_view name, std::optional<std::int16_t> element) const
+std::optional<std::size_t> FormWindow::indexOf(std::string_view name, std::optional<std::int16_t> element) const
 {
     const auto records = runtime_.form().records();
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        if (records[i].name == name && records[i].element == element)
-            return widgets_[i];
-    }
-    return nullptr;
+    const auto found = std::find_if(records.begin(), records.end(),
+        [&](const ControlRecord& record) { return record.name == name && record.element == element; });
+    if (found == records.end())
+        return std::nullopt;
+    return std::size_t(found - records.begin());
+}
+
+QWidget* FormWindow::widget(std::string_view name, std::optional<std::int16_t> element) const
+{
+    const auto index = indexOf(name, element);
+    return index ? widgets_[*index] : nullptr;
 }
 
 QTimer* FormWindow::timer(std::string_view name) const
 {
-    const auto records = runtime_.form().records();
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        if (records[i].name == name)
-            return timers_[i];
-    }
-    return nullptr;
+    const auto index = indexOf(name, std::nullopt);
+    return index ? timers_[*index] : nullptr;
 }
 
 } // namespace velmora::toolkit::qt

@@ -75,6 +75,7 @@ private:
     void drawLabel(QPainter& painter, const ControlRecord& record, const ControlDescription& control) const;
     void report(const RuntimeError& error);
     void stopTimers();
+    std::optional<std::size_t> indexOf(std::string_view name, std::optional<std::int16_t> element) const;
 
     FormRuntime runtime_;
     Options options_;
