@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The floor for a Qt 6 Widgets program: a window of Velmora's size with widgets of the same
 // seven kinds at the same places, and no content: no text, no picture, no icon.
 #include <QApplication>

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // first_frame PROGRAM [ARGS...]: starts the program and prints, on one line, the milliseconds
 // from its start to the first drawing on a window of its, and its peak resident memory then
 // (after a settling second); then ends it. Watches the X server through the Damage extension.

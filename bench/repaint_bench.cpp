@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A tick with the repaint it causes, against a repaint of the whole window, on the offscreen
 // platform at the scale that QT_SCALE_FACTOR gives.
 #include <FormWindow.h>

@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Velmora developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Sets up, builds the benchmarks and runs them; with --whole, then measures the whole process
 # against the bare window under Xvfb (about three minutes).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+scripts/setup.sh bench
 cmake --preset bench >/dev/null
 cmake --build --preset bench
 min_time=${VELMORA_BENCH_MIN_TIME:-0.5}

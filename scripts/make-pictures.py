@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 The Velmora developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Draws Velmora's pictures into app/content: the observer arrow (JPEG, 47 x 56 at 96 dpi) and
 the hamburger icon (32 x 32 in 256 colours with a transparency mask, as .ico; the same picture as
 PNG, and a 128 x 128 PNG of it for the desktop). Needs Python's standard library, and

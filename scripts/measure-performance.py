@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 The Velmora developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Whole-process figures for Velmora against a bare Qt 6 window, under Xvfb with openbox:
 start-up to the first painted frame, peak memory, the cost and timing of a real run, and what
 the program does at rest. Prints one table. Needs the bench preset built (cmake --build --preset

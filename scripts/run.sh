@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Velmora developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Sets up, builds and starts Velmora.
 set -euo pipefail
 cd "$(dirname "$0")/.."

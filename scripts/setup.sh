@@ -1,18 +1,42 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing Velmora needs, from Debian's packages, if missing.
-set -euo pipefail
 
-packages=(
+# SPDX-FileCopyrightText: 2026 The Velmora developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+# Installs, from Debian's packages, what is missing for one purpose: "run" (the default) is what
+# building and starting Velmora needs; "test" adds the tools of the test suite; "bench" adds the
+# benchmark library and what the whole-process measurements build against.
+set -euo pipefail
+purpose=${1:-run}
+
+build=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev
-  libgtest-dev libbenchmark-dev
-  fonts-liberation2 fonts-dejavu-core fontconfig
-  xvfb xauth openbox xdotool x11-utils wmctrl imagemagick
-  python3 python3-pyatspi at-spi2-core dbus procps
-  strace valgrind
-  dpkg-dev file desktop-file-utils appstream binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
-  libx11-dev libxdamage-dev
+  fonts-liberation2 fontconfig
 )
+tests=(
+  libgtest-dev
+  # the desktop tests: an X server, a window manager, real input, screenshots, the screen reader
+  xvfb xauth openbox xdotool x11-utils wmctrl imagemagick fonts-dejavu-core
+  python3 python3-pyatspi at-spi2-core dbus procps strace valgrind
+  # Wayland sessions and Qt's own texts
+  weston qt6-wayland qt6-translations-l10n
+  # the Windows program, cross-built and run under Wine
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev googletest wine wine64 msitools
+  # packaging: the .deb, its checks and a fresh system to install it in
+  dpkg-dev file desktop-file-utils appstream lintian reuse mmdebstrap
+)
+bench=(
+  libbenchmark-dev libx11-dev libxdamage-dev
+)
+
+case "$purpose" in
+  run) packages=("${build[@]}") ;;
+  test) packages=("${build[@]}" "${tests[@]}") ;;
+  bench) packages=("${build[@]}" "${tests[@]}" "${bench[@]}") ;;
+  *) echo "setup: usage: setup.sh [run|test|bench]" >&2; exit 2 ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do
@@ -24,9 +48,18 @@ done
 
 sudo=()
 if [ "$(id -u)" -ne 0 ]; then
-  command -v sudo >/dev/null || { echo "setup: need root or sudo to install: ${missing[*]}" >&2; exit 1; }
+  if ! command -v sudo >/dev/null; then
+    echo "setup: these packages are missing: ${missing[*]}" >&2
+    echo "setup: as root, run: apt-get install --no-install-recommends ${missing[*]}" >&2
+    exit 1
+  fi
   sudo=(sudo)
 fi
-echo "setup: installing ${missing[*]}"
-"${sudo[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
+log=$(mktemp -t velmora-setup.XXXXXX.log)
+echo "setup: installing ${#missing[@]} packages (${missing[*]}); log in $log"
+if ! { "${sudo[@]}" apt-get update -q && DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q \
+  --no-install-recommends "${missing[@]}"; } </dev/null >"$log" 2>&1; then
+  echo "setup: apt-get failed; the end of $log:" >&2
+  tail -n 20 "$log" >&2
+  exit 1
+fi

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The static content as it is committed: the explanatory text's form, the arrow picture and the
 // icon. Read as bytes, so that the test knows nothing the program's decoder would hide.
 #include <gtest/gtest.h>

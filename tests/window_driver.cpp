@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A test build of Velmora for driving the real window from outside a test framework:
 //   window_driver runs N      plays N whole runs, checking each end, and prints peak memory;
 //   window_driver fail-at K   shows the window with its K-th control operation refused.

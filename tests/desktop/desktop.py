@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Velmora developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """A real X server with a window manager, and the real Velmora program in it, driven by real
 input events and watched from outside. Each Desktop owns its X server and its processes."""
 

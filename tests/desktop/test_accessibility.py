@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Velmora developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """What a screen reader finds through AT-SPI. Runs inside a D-Bus session of its own
 (dbus-run-session), where it starts the accessibility bus before the program."""
 

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Velmora developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Velmora met as a user meets it: the built program in Xvfb with openbox, real input events."""
 
 import os

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Velmora developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Velmora in a hostile or careless world: refused operations on the real window, missing fonts,
 large scales, closing at any moment, frantic clicking, and a watch on what it opens."""
 

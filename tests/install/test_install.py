@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Velmora developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """What a teacher installs: the installed tree and its validators, the Debian package installed,
 started and removed again, and the Windows resource compiled with mingw-w64."""
 
