@@ -18,7 +18,7 @@ for scale in 1 2; do
   QT_SCALE_FACTOR=$scale build-bench/bench/repaint_bench --benchmark_min_time="$min_time"
 done
 if [ "${1:-}" = "--whole" ]; then
-  cmake --preset default -DVELMORA_BUILD_TESTS=ON >/dev/null
+  cmake --preset default -DBUILD_TESTING=ON >/dev/null
   cmake --build --preset default
   /usr/bin/python3 scripts/measure-performance.py
 fi

@@ -11,6 +11,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 preset=${1:-default}
 scripts/setup.sh test
-cmake --preset "$preset" -DVELMORA_BUILD_TESTS=ON >/dev/null
+cmake --preset "$preset" -DBUILD_TESTING=ON >/dev/null
 cmake --build --preset "$preset"
 ctest --preset "$preset"
