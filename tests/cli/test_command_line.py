@@ -1,0 +1,117 @@
+# SPDX-FileCopyrightText: 2026 The Velmora developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+"""The built program's command line: --help and --version answer in Bulgarian without a display,
+everything else is refused with status 2, and none of Qt's own options reaches Qt."""
+
+import os
+import shutil
+import subprocess
+import tempfile
+import unittest
+
+EXE = os.environ["VELMORA_EXE"]
+# No display anywhere: the answers must come before the program looks for one.
+ENV = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+
+
+def velmora(*args, env=None):
+    return subprocess.run([EXE, *args], env=env or ENV, capture_output=True, text=True, timeout=30)
+
+
+class Options(unittest.TestCase):
+    def test_help_answers_in_bulgarian_with_status_zero(self):
+        result = velmora("--help")
+        self.assertEqual((result.returncode, result.stderr), (0, ""))
+        lines = result.stdout.splitlines()
+        self.assertEqual(lines[0], "Употреба: velmora [--help | --version]")
+        self.assertIn("  --help     показва тази помощ и излиза", lines)
+        self.assertIn("  --version  показва версията и излиза", lines)
+
+    def test_version_answers_one_hundredth_with_status_zero(self):
+        result = velmora("--version")
+        self.assertEqual((result.returncode, result.stderr), (0, ""))
+        self.assertEqual(result.stdout.splitlines()[0], "Velmora 1.00")
+        self.assertIn("GPL-3.0-or-later", result.stdout)
+
+    def test_help_and_version_together_give_the_help(self):
+        result = velmora("--version", "--help")
+        self.assertEqual(result.returncode, 0)
+        self.assertTrue(result.stdout.startswith("Употреба: "), result.stdout)
+
+    def test_any_other_argument_is_refused_in_one_line_with_status_two(self):
+        # (arguments, the one they name)
+        cases = [
+            (["-h"], "-h"), (["-help"], "-help"), (["-v"], "-v"), (["--help=yes"], "--help=yes"),
+            (["--"], "--"), ([""], ""), (["урок.txt"], "урок.txt"), (["--version", "--verbose"], "--verbose"),
+            (["--fullscreen"], "--fullscreen"), (["-reverse"], "-reverse"), (["--help", "x"], "x"),
+        ]
+        for args, named in cases:
+            with self.subTest(args=args):
+                result = velmora(*args)
+                self.assertEqual(result.returncode, 2)
+                self.assertEqual(result.stdout, "")
+                self.assertEqual(result.stderr, f"velmora: непознат аргумент „{named}“; вижте „velmora --help“\n")
+
+
+@unittest.skipUnless(shutil.which("strace"), "needs strace")
+class QtOptions(unittest.TestCase):
+    """Each option that Qt would act on, traced: refused before any plugin, file or display."""
+
+    def setUp(self):
+        self.scratch = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, self.scratch)
+        os.makedirs(os.path.join(self.scratch, "platforms"))
+        self.plugin = os.path.join(self.scratch, "platforms", "libvelmoratrap.so")
+        shutil.copy("/bin/true", self.plugin)
+        self.file = os.path.join(self.scratch, "style.qss")
+        with open(self.file, "w") as style:
+            style.write("* { background: red; }\n")
+        # A display that names a socket no one listens on: connecting to it would be seen.
+        self.env = dict(ENV, DISPLAY=":97")
+
+    def trace(self, *args):
+        """The status, the error output and the traced calls after the program's own start."""
+        log = os.path.join(self.scratch, "trace")
+        result = subprocess.run(["strace", "-f", "-qq", "-o", log, "-e", "trace=%file,connect", EXE, *args],
+                                env=self.env, capture_output=True, text=True, timeout=60)
+        with open(log) as out:
+            calls = [line for line in out if "execve(" not in line]
+        return result, calls
+
+    def assertTouchedNothingOfQt(self, calls):
+        watched = (os.path.join(self.scratch, ""), self.file, "/plugins/", "connect(")
+        touched = [line for line in calls if any(mark in line for mark in watched)]
+        self.assertEqual(touched, [])
+
+    def test_the_tracing_sees_a_platform_plugin_and_a_display_when_qt_starts(self):
+        # The control: with no argument the program starts Qt, which loads its X plugin and calls the display.
+        result, calls = self.trace()
+        self.assertEqual(result.returncode, 1, result.stderr)
+        self.assertTrue(any("/plugins/platforms/libqxcb.so" in line for line in calls))
+        self.assertTrue(any(line.split(" ", 1)[1].startswith("connect(") for line in calls))
+
+    def test_each_of_qts_options_is_refused_and_loads_reads_and_shows_nothing(self):
+        cases = [
+            ["-platformpluginpath", self.scratch, "-platform", "velmoratrap"],
+            ["-platform", "velmoratrap", "-platformpluginpath", self.scratch],
+            ["-stylesheet", self.file],
+            ["-stylesheet=" + self.file],
+            ["-qwindowicon", self.file],
+            ["-qwindowtitle", "Чужд надпис"],
+            ["-platform", "offscreen"],
+            ["-platform", "xcb", "-display", ":97"],
+            ["-session", "velmora_1"],
+            ["-plugin", "evdevmouse"],
+        ]
+        for args in cases:
+            with self.subTest(args=args):
+                result, calls = self.trace(*args)
+                self.assertEqual(result.returncode, 2)
+                self.assertEqual(result.stderr, f"velmora: непознат аргумент „{args[0]}“; вижте „velmora --help“\n")
+                self.assertTouchedNothingOfQt(calls)
+
+
+if __name__ == "__main__":
+    unittest.main()
