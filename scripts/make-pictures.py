@@ -4,10 +4,11 @@
 #
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-"""Draws Velmora's pictures into app/content: the observer arrow (JPEG, 47 x 56 at 96 dpi) and
-the hamburger icon (32 x 32 in 256 colours with a transparency mask, as .ico; the same picture as
-PNG, and a 128 x 128 PNG of it for the desktop). Needs Python's standard library, and
-ImageMagick's convert for the JPEG."""
+"""Draws Velmora's pictures into app/content: the observer arrow (JPEG, 47 x 56 at 96 dpi), the
+window's hamburger icon (32 x 32 in 256 colours with a transparency mask, as .ico, and the same
+picture as PNG) and the desktop's icon, the hamburger as an SVG with PNGs rendered from it for
+the hicolor theme. Needs Python's standard library, ImageMagick's convert for the JPEG and
+librsvg's rsvg-convert for the PNGs."""
 
 import math
 import os
@@ -130,12 +131,11 @@ def write_ico(path, grid):
         out.write(image)
 
 
-def write_png(path, grid, scale=1):
-    size = len(grid) * scale
+def write_png(path, grid):
+    size = len(grid)
     raw = b""
     for row in grid:
-        line = b"\x00" + b"".join((bytes(c) + b"\xff" if c else b"\x00\x00\x00\x00") * scale for c in row)
-        raw += line * scale
+        raw += b"\x00" + b"".join(bytes(c) + b"\xff" if c else b"\x00\x00\x00\x00" for c in row)
 
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
@@ -147,13 +147,64 @@ def write_png(path, grid, scale=1):
         out.write(chunk(b"IEND", b""))
 
 
+HICOLOR_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
+
+
+def hex_colour(rgb):
+    return "#%02x%02x%02x" % rgb
+
+
+def lettuce_path():
+    """A leaf edge along the top, waves along the bottom."""
+    waves = "".join(f" Q{x - 1} 17.4 {x - 2} 15.6" for x in range(30, 2, -2))
+    return f"M1.6 13.2 H30.4 V15.6{waves} Q1.6 15.6 1.6 15.6 Z"
+
+
+def hamburger_svg():
+    """The same hamburger as the window's icon, drawn to scale to any size."""
+    layers = [
+        # the bottom bun, rounded underneath
+        f'<path d="M4 22 H28 V24 Q28 27 24.5 27 H7.5 Q4 27 4 24 Z" fill="{hex_colour(BUN)}"/>',
+        f'<rect x="3" y="18" width="26" height="4" rx="1.6" fill="{hex_colour(PATTY)}"/>',
+        # the cheese, with two drips
+        f'<path d="M3 16 H29 V17.8 H21 Q21 19.8 19.8 19.8 Q18.6 19.8 18.6 17.8 H8 Q8 19.8 6.8 19.8 '
+        f'Q5.6 19.8 5.6 17.8 H3 Z" fill="{hex_colour(CHEESE)}"/>',
+        f'<path d="{lettuce_path()}" fill="{hex_colour(LETTUCE)}"/>',
+        # the top bun, a dome
+        f'<path d="M3 13 A13 9 0 0 1 29 13 Q29 13.8 28 13.8 H4 Q3 13.8 3 13 Z" fill="{hex_colour(BUN)}"/>',
+    ]
+    highlight = f'<ellipse cx="12.5" cy="7" rx="4.5" ry="1.6" fill="{hex_colour(BUN_LIGHT)}" transform="rotate(-14 12.5 7)"/>'
+    seeds = "".join(f'<ellipse cx="{x + 0.5}" cy="{y + 0.5}" rx="0.9" ry="0.5" transform="rotate({angle} {x + 0.5} {y + 0.5})"/>'
+                    for x, y, angle in ((10, 8, -20), (15, 6, 10), (20, 7, 25), (13, 10, -10), (18, 10, 15), (23, 10, 35),
+                                        (8, 11, -35)))
+    return ('<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32" viewBox="0 0 32 32">\n'
+            f'  <g stroke="{hex_colour(OUTLINE)}" stroke-width="1" stroke-linejoin="round">\n'
+            + "".join(f"    {layer}\n" for layer in layers)
+            + "  </g>\n"
+            f"  {highlight}\n"
+            f'  <g fill="{hex_colour(SEED)}">{seeds}</g>\n'
+            "</svg>\n")
+
+
+def write_hicolor(svg_path, png_path):
+    """The SVG, and a PNG rendered from it at each of the theme's sizes."""
+    with open(svg_path, "w", encoding="utf-8") as out:
+        out.write("<!--\nSPDX-FileCopyrightText: 2026 The Velmora developers\n\n"
+                  "SPDX-License-Identifier: GPL-3.0-or-later\n-->\n\n")
+        out.write(hamburger_svg())
+    for size in HICOLOR_SIZES:
+        subprocess.run(["rsvg-convert", "--width", str(size), "--height", str(size), "--output",
+                        png_path.format(size=size), svg_path], check=True)
+
+
 def main():
     os.makedirs(CONTENT, exist_ok=True)
     write_arrow(os.path.join(CONTENT, "observer-arrow.jpg"))
     grid = hamburger()
     write_ico(os.path.join(CONTENT, "velmora.ico"), grid)
     write_png(os.path.join(CONTENT, "velmora.png"), grid)
-    write_png(os.path.join(CONTENT, "velmora-128.png"), grid, scale=4)
+    os.makedirs(os.path.join(CONTENT, "hicolor"), exist_ok=True)
+    write_hicolor(os.path.join(CONTENT, "hicolor", "velmora.svg"), os.path.join(CONTENT, "hicolor", "velmora-{size}.png"))
     return 0
 
 

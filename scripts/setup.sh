@@ -26,6 +26,8 @@ tests=(
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev googletest wine wine64 msitools
   # packaging: the .deb, its checks and a fresh system to install it in
   dpkg-dev file desktop-file-utils appstream lintian reuse mmdebstrap
+  # the icon, rendered from its SVG
+  librsvg2-bin
 )
 bench=(
   libbenchmark-dev libx11-dev libxdamage-dev
