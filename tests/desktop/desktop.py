@@ -100,11 +100,12 @@ class Desktop:
 class Velmora:
     """The program on a desktop, found by its caption once its window is mapped and painted."""
 
-    def __init__(self, desktop, wrapper=(), **env):
-        """wrapper: a command that runs the program as its child, such as strace."""
+    def __init__(self, desktop, wrapper=(), command=None, **env):
+        """wrapper: a command that runs the program as its child, such as strace. command: the whole
+        command line in place of the program's, one that ends by executing it in its own process."""
         self.desktop = desktop
-        self.process = subprocess.Popen([*wrapper, EXE], env=dict(desktop.env, **env), stdout=subprocess.PIPE,
-                                        stderr=subprocess.PIPE)
+        self.process = subprocess.Popen(command or [*wrapper, EXE], env=dict(desktop.env, **env),
+                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         self.pid = self.process.pid
         if wrapper:
             self.pid = int(wait_for(lambda: subprocess.run(["pgrep", "-P", str(self.process.pid)], capture_output=True,

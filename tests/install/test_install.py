@@ -2,16 +2,20 @@
 #
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-"""What a teacher installs: the installed tree and its validators, the Debian package installed,
-started and removed again, and the Windows resource compiled with mingw-w64."""
+"""What a teacher installs: the installed tree and its validators, the Debian package and its
+checks, its round trip on a fresh Debian 12, and the Windows resource compiled with mingw-w64."""
 
+import glob
+import gzip
 import os
+import re
 import shutil
 import struct
 import subprocess
 import sys
 import tempfile
 import unittest
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "desktop"))
@@ -33,6 +37,43 @@ def png_size(path):
     return struct.unpack(">II", header[16:24])
 
 
+HICOLOR_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
+
+
+def png_rgba(data):
+    """The size and the RGBA bytes of an 8-bit RGBA PNG without interlacing, as rsvg-convert writes."""
+    assert data[:8] == b"\x89PNG\r\n\x1a\n"
+    pos, idat, width, height = 8, b"", 0, 0
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
+            assert (depth, colour, interlace) == (8, 6, 0), (depth, colour, interlace)
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    raw, stride, out, previous = zlib.decompress(idat), width * 4, bytearray(), bytearray(width * 4)
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            left = line[i - 4] if i >= 4 else 0
+            up, corner = previous[i], previous[i - 4] if i >= 4 else 0
+            if kind == 1:
+                line[i] = (line[i] + left) & 0xFF
+            elif kind == 2:
+                line[i] = (line[i] + up) & 0xFF
+            elif kind == 3:
+                line[i] = (line[i] + (left + up) // 2) & 0xFF
+            elif kind == 4:
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                line[i] = (line[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 0xFF
+        out += line
+        previous = line
+    return (width, height), bytes(out)
+
+
 class InstalledTree(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -46,24 +87,55 @@ class InstalledTree(unittest.TestCase):
     def path(self, *parts):
         return os.path.join(self.prefix, *parts)
 
+    def icon(self, size):
+        return self.path("share", "icons", "hicolor", f"{size}x{size}", "apps", APP_ID + ".png")
+
     def test_the_program_and_its_desktop_files_are_installed(self):
         self.assertTrue(os.access(self.path("bin", "velmora"), os.X_OK))
         self.assertTrue(os.path.isfile(self.path("share", "applications", APP_ID + ".desktop")))
         self.assertTrue(os.path.isfile(self.path("share", "metainfo", APP_ID + ".metainfo.xml")))
-        self.assertEqual(png_size(self.path("share", "icons", "hicolor", "32x32", "apps", APP_ID + ".png")), (32, 32))
-        self.assertEqual(png_size(self.path("share", "icons", "hicolor", "128x128", "apps", APP_ID + ".png")),
-                         (128, 128))
 
-    def test_the_desktop_entry_is_valid_and_lists_the_program_under_education(self):
+    def test_the_icon_is_an_svg_with_a_png_at_each_size_of_the_theme(self):
+        svg = self.path("share", "icons", "hicolor", "scalable", "apps", APP_ID + ".svg")
+        with open(svg, encoding="utf-8") as text:
+            self.assertIn('<svg xmlns="http://www.w3.org/2000/svg"', text.read())
+        for size in HICOLOR_SIZES:
+            with self.subTest(size=size):
+                self.assertEqual(png_size(self.icon(size)), (size, size))
+
+    @unittest.skipUnless(shutil.which("rsvg-convert"), "needs rsvg-convert")
+    def test_each_png_icon_is_the_svg_rendered_at_its_size(self):
+        svg = self.path("share", "icons", "hicolor", "scalable", "apps", APP_ID + ".svg")
+        for size in HICOLOR_SIZES:
+            with self.subTest(size=size):
+                fresh = subprocess.run(["rsvg-convert", "--width", str(size), "--height", str(size), svg],
+                                       capture_output=True, check=True).stdout
+                with open(self.icon(size), "rb") as png:
+                    installed_size, installed = png_rgba(png.read())
+                fresh_size, rendered = png_rgba(fresh)
+                self.assertEqual(installed_size, fresh_size)
+                self.assertLessEqual(max(abs(a - b) for a, b in zip(installed, rendered)), 2)
+                # Smooth edges, not a blocky enlargement: partly transparent pixels along the outline.
+                self.assertGreater(sum(1 for alpha in installed[3::4] if 0 < alpha < 255), size)
+
+    def test_the_manual_page_is_installed_in_english_and_bulgarian(self):
+        for folder, name in (("man1", "NAME"), (os.path.join("bg", "man1"), "ИМЕ")):
+            with self.subTest(folder=folder):
+                with gzip.open(self.path("share", "man", folder, "velmora.1.gz"), "rt", encoding="utf-8") as page:
+                    text = page.read()
+                self.assertIn(f".SH {name}\n", text)
+                self.assertIn("\\-\\-version", text)
+
+    def test_the_desktop_entry_is_valid_and_lists_the_program_under_education_and_physics(self):
         entry = self.path("share", "applications", APP_ID + ".desktop")
         run("desktop-file-validate", entry)
         with open(entry, encoding="utf-8") as text:
             content = text.read()
-        self.assertIn("Categories=Education;Science;Physics;\n", content)
+        self.assertIn("Categories=Education;Physics;\n", content)
         self.assertIn(f"Icon={APP_ID}\n", content)
         self.assertIn("Comment[bg]=", content)
 
-    def test_the_metainfo_is_valid_with_release_one_hundredth(self):
+    def test_the_metainfo_is_valid_with_release_one_hundredth_and_the_gpl(self):
         metainfo = self.path("share", "metainfo", APP_ID + ".metainfo.xml")
         run("appstreamcli", "validate", "--no-net", metainfo)
         with open(metainfo, encoding="utf-8") as text:
@@ -71,6 +143,8 @@ class InstalledTree(unittest.TestCase):
         self.assertIn('<release version="1.00"', content)
         self.assertIn('<summary xml:lang="bg">', content)
         self.assertIn('<content_rating type="oars-1.1"/>', content)
+        self.assertIn("<metadata_license>CC0-1.0</metadata_license>", content)
+        self.assertIn("<project_license>GPL-3.0-or-later</project_license>", content)
 
 
 class WindowsResource(unittest.TestCase):
@@ -90,52 +164,222 @@ class WindowsResource(unittest.TestCase):
         self.assertIn("FILEVERSION 1, 0, 0, 0", back)
 
 
+def build_deb(folder):
+    run("cpack", "--config", os.path.join(BUILD, "CPackConfig.cmake"), "-B", folder)
+    debs = [name for name in os.listdir(folder) if name.endswith(".deb")]
+    assert len(debs) == 1, debs
+    return os.path.join(folder, debs[0])
+
+
 class DebianPackage(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.out = tempfile.mkdtemp()
-        run("cpack", "--config", os.path.join(BUILD, "CPackConfig.cmake"), "-B", cls.out)
-        debs = [name for name in os.listdir(cls.out) if name.endswith(".deb")]
-        assert len(debs) == 1, debs
-        cls.deb = os.path.join(cls.out, debs[0])
+        cls.deb = build_deb(cls.out)
+        cls.tree = os.path.join(cls.out, "tree")
+        run("dpkg-deb", "-x", cls.deb, cls.tree)
 
     @classmethod
     def tearDownClass(cls):
         shutil.rmtree(cls.out)
 
+    def field(self, name):
+        return run("dpkg-deb", "-f", self.deb, name).strip()
+
     def test_is_named_with_the_version_and_depends_on_what_it_links(self):
-        self.assertTrue(os.path.basename(self.deb).startswith("velmora_1.00_"), self.deb)
-        self.assertEqual(run("dpkg-deb", "-f", self.deb, "Version").strip(), "1.00")
-        depends = run("dpkg-deb", "-f", self.deb, "Depends")
+        self.assertEqual(os.path.basename(self.deb), "velmora_1.00_amd64.deb")
+        self.assertEqual(self.field("Version"), "1.00")
+        depends = self.field("Depends")
         for library in ("libqt6widgets6", "libqt6gui6", "libqt6core6", "libc6", "fonts-liberation2"):
             self.assertIn(library, depends)
 
-    def test_installs_starts_and_removes_cleanly(self):
+    def test_recommends_what_is_optional(self):
+        self.assertEqual(self.field("Recommends"), "qt6-translations-l10n, qt6-wayland")
+
+    def test_describes_itself_in_a_summary_and_paragraphs(self):
+        lines = self.field("Description").splitlines()
+        self.assertEqual(lines[0], "teaching program, in Bulgarian, that shows the Doppler effect")
+        self.assertGreaterEqual(len(lines), 5)
+        self.assertIn(" .", lines)
+
+    def test_lintian_pedantic_finds_no_error_and_no_warning(self):
+        result = subprocess.run(["lintian", "--pedantic", "--display-info", "--display-experimental", self.deb],
+                                capture_output=True, text=True, timeout=300)
+        tags = [line for line in result.stdout.splitlines() if re.match(r"[EWIPXO]: ", line)]
+        self.assertEqual([tag for tag in tags if tag[0] in "EW"], [], result.stdout)
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+
+    def test_carries_a_machine_readable_copyright_and_a_compressed_changelog(self):
+        doc = os.path.join(self.tree, "usr", "share", "doc", "velmora")
+        with open(os.path.join(doc, "copyright"), encoding="utf-8") as text:
+            copyright = text.read()
+        self.assertTrue(copyright.startswith("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"))
+        self.assertIn("License: GPL-3+\n", copyright)
+        self.assertIn("/usr/share/common-licenses/GPL-3", copyright)
+        self.assertIn("License: CC0-1.0\n", copyright)
+        with open(os.path.join(doc, "changelog.gz"), "rb") as compressed:
+            header = compressed.read(10)
+        self.assertEqual(header[4:8], b"\0\0\0\0")  # no time stamp, so that builds repeat
+        with gzip.open(os.path.join(doc, "changelog.gz"), "rt", encoding="utf-8") as text:
+            self.assertTrue(text.readline().startswith("velmora (1.00) "))
+
+    def test_the_program_is_hardened_and_carries_no_compiler_notes(self):
+        program = os.path.join(self.tree, "usr", "bin", "velmora")
+        dynamic = run("readelf", "--dynamic", program)
+        self.assertIn("BIND_NOW", dynamic)
+        self.assertIn("PIE", dynamic)
+        self.assertIn("GNU_RELRO", run("readelf", "--program-headers", program))
+        symbols = run("readelf", "--dyn-syms", "--wide", program)
+        self.assertIn("__stack_chk_fail", symbols)
+        self.assertRegex(symbols, r"__\w+_chk@")
+        sections = run("readelf", "--section-headers", "--wide", program)
+        self.assertNotIn(" .comment ", sections)
+        self.assertNotIn(" .note ", sections)
+
+
+def bookworm_sources(path):
+    """The machine's own apt sources for Debian 12, in deb822 form, or None."""
+    stanzas = []
+    files = sorted(glob.glob("/etc/apt/sources.list.d/*.sources"))
+    for name in files:
+        with open(name, encoding="utf-8") as text:
+            for stanza in re.split(r"\n\s*\n", text.read()):
+                fields = dict(re.findall(r"^([A-Za-z-]+):[ \t]*(.*)$", stanza, re.M))
+                suites = fields.get("Suites", "").split()
+                if ("deb" in fields.get("Types", "").split() and suites
+                        and all(suite.split("-")[0] == "bookworm" for suite in suites)
+                        and fields.get("Enabled", "yes") != "no"):
+                    stanzas.append("\n".join(line for line in stanza.strip().splitlines()
+                                              if not line.lstrip().startswith("#")))
+    for name in ["/etc/apt/sources.list"] + sorted(glob.glob("/etc/apt/sources.list.d/*.list")):
+        if os.path.exists(name):
+            with open(name, encoding="utf-8") as text:
+                for line in text:
+                    words = re.sub(r"\[[^]]*\]", "", line.split("#")[0]).split()
+                    if len(words) >= 4 and words[0] == "deb" and words[2].split("-")[0] == "bookworm":
+                        stanzas.append(f"Types: deb\nURIs: {words[1]}\nSuites: {words[2]}\nComponents: {' '.join(words[3:])}")
+    if not stanzas:
+        return None
+    with open(path, "w", encoding="utf-8") as out:
+        out.write("\n\n".join(stanzas) + "\n")
+    return path
+
+
+# Runs a command in the root, with the machine's devices, processes and X sockets, in a mount
+# namespace of its own: the mounts end with the command, and the last exec keeps its process.
+IN_ROOT = ('root=$1; shift; mount --rbind /dev "$root/dev" && mount -t proc proc "$root/proc" && '
+           'mount --rbind /sys "$root/sys" && mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix" && '
+           'exec chroot "$root" "$@"')
+ROOT_ENV = {"PATH": "/usr/sbin:/usr/bin:/sbin:/bin", "HOME": "/root", "LANG": "C.UTF-8"}
+
+
+def in_root(root, *command):
+    return ["unshare", "--mount", "--propagation", "private", "sh", "-c", IN_ROOT, "sh", root, *command]
+
+
+def mounted_under(folder):
+    with open("/proc/self/mountinfo") as mounts:
+        return [line.split()[4] for line in mounts if line.split()[4].startswith(folder.rstrip("/") + "/")]
+
+
+class FreshRoot(unittest.TestCase):
+    """The README's install line on a fresh Debian 12, never on this machine: installed with apt,
+    started against this machine's X server, removed, purged and gone."""
+
+    @classmethod
+    def setUpClass(cls):
         if os.geteuid() != 0:
-            self.skipTest("installing a package needs root")
-        installed = run("dpkg-deb", "-c", self.deb)
-        files = [line.split()[-1].lstrip(".") for line in installed.splitlines() if not line.startswith("d")]
-        run("dpkg", "-i", self.deb)
-        self.addCleanup(subprocess.run, ["dpkg", "-r", "velmora"], capture_output=True)
-        self.assertIn("install ok installed", run("dpkg-query", "-W", "-f=${Status}", "velmora"))
-        for path in files:
-            self.assertTrue(os.path.exists(path), path)
-        desktop = desk.Desktop()
+            raise unittest.SkipTest("building a fresh root and entering it need root")
+        for tool in ("mmdebstrap", "unshare", "chroot"):
+            if not shutil.which(tool):
+                raise unittest.SkipTest(f"needs {tool}")
+        cls.work = tempfile.mkdtemp(prefix="velmora-fresh-")
         try:
-            desk.EXE = "/usr/bin/velmora"
-            app = desk.Velmora(desktop)
+            sources = bookworm_sources(os.path.join(cls.work, "debian.sources"))
+            if not sources:
+                raise unittest.SkipTest("this machine has no apt sources for Debian 12")
+            cls.deb = build_deb(os.path.join(cls.work, "out"))
+            cls.contents = [line.split()[-1].lstrip(".") for line in run("dpkg-deb", "-c", cls.deb).splitlines()
+                            if not line.startswith("d")]
+            cls.root = os.path.join(cls.work, "root")
+            # A minimal system: apt and what it needs, with the package lists a fresh install has.
+            subprocess.run(["unshare", "--mount", "--propagation", "private", "mmdebstrap", "--quiet", "--variant=apt",
+                            "--skip=cleanup/apt/lists", "bookworm", cls.root, sources],
+                           check=True, capture_output=True, timeout=900)
+            os.makedirs(os.path.join(cls.root, "tmp", ".X11-unix"), exist_ok=True)
+            shutil.copy(cls.deb, os.path.join(cls.root, "tmp"))
+            cls.before = cls.velmora_paths()
+        except BaseException:
+            cls.tearDownClass()
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        # Never remove through a mount into the machine's own folders.
+        if not mounted_under(cls.work):
+            shutil.rmtree(cls.work)
+
+    @classmethod
+    def velmora_paths(cls):
+        """Every path in the root that names the program, outside the folder that holds the .deb."""
+        found = []
+        for folder, folders, files in os.walk(cls.root):
+            relative = os.path.relpath(folder, cls.root)
+            if relative.split(os.sep)[0] in ("proc", "sys", "dev", "tmp"):
+                folders[:] = []
+                continue
+            found += [os.path.join("/", relative, name) for name in folders + files if "velmora" in name.lower()]
+        return sorted(found)
+
+    def root_run(self, *command, timeout=600):
+        result = subprocess.run(in_root(self.root, *command), env=dict(ROOT_ENV, DEBIAN_FRONTEND="noninteractive"),
+                                capture_output=True, text=True, timeout=timeout)
+        self.assertEqual(result.returncode, 0, f"{command}:\n{result.stdout[-3000:]}\n{result.stderr[-3000:]}")
+        return result.stdout
+
+    def status(self):
+        return subprocess.run(in_root(self.root, "dpkg-query", "-W", "-f=${db:Status-Abbrev}", "velmora"),
+                              env=ROOT_ENV, capture_output=True, text=True).stdout.strip()
+
+    def window(self, desktop, command):
+        """A screenshot of the program's window at rest, which then closes by the window manager."""
+        app = desk.Velmora(desktop, command=["env", "-i", f"DISPLAY={desktop.env['DISPLAY']}",
+                                             *(f"{k}={v}" for k, v in ROOT_ENV.items()), *command])
+        try:
             self.assertEqual(app.geometry()[2:], (461, 389))
+            shot = app.screenshot()
             app.close_by_window_manager()
             self.assertEqual(app.finish(), 0)
+        finally:
             app.stop()
+        return shot
+
+    def test_1_apt_installs_the_package_with_what_it_needs(self):
+        self.assertEqual(self.before, [])
+        self.root_run("sh", "-c", "cd /tmp && apt-get install --yes --quiet ./velmora_1.00_amd64.deb")
+        self.assertEqual(self.status(), "ii")
+        for path in self.contents:
+            self.assertTrue(os.path.isfile(os.path.join(self.root, path.lstrip("/"))), path)
+
+    def test_2_the_installed_program_shows_the_same_window_as_the_build_trees(self):
+        desktop = desk.Desktop()
+        try:
+            built = self.window(desktop, [desk.EXE])
+            installed = self.window(desktop, in_root(self.root, "/usr/bin/velmora"))
         finally:
             desktop.close()
-        run("dpkg", "-r", "velmora")
-        self.assertNotIn("install ok installed",
-                         subprocess.run(["dpkg-query", "-W", "-f=${Status}", "velmora"], capture_output=True,
-                                        text=True).stdout)
-        for path in files:
-            self.assertFalse(os.path.exists(path), path)
+        self.assertEqual((installed.width, installed.height), (built.width, built.height))
+        differing = sum(1 for i in range(0, len(built.pixels), 3) if built.pixels[i:i + 3] != installed.pixels[i:i + 3])
+        self.assertEqual(differing, 0)
+
+    def test_3_remove_and_purge_leave_no_file_behind(self):
+        self.root_run("apt-get", "remove", "--yes", "--quiet", "velmora")
+        # Removed, the package is no longer one that apt knows of; dpkg purges what may be left.
+        self.root_run("dpkg", "--purge", "velmora")
+        self.assertNotIn(self.status(), ("ii", "rc"))
+        for path in self.contents:
+            self.assertFalse(os.path.lexists(os.path.join(self.root, path.lstrip("/"))), path)
+        self.assertEqual(self.velmora_paths(), [])
 
 
 if __name__ == "__main__":
