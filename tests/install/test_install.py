@@ -282,9 +282,9 @@ def mounted_under(folder):
         return [line.split()[4] for line in mounts if line.split()[4].startswith(folder.rstrip("/") + "/")]
 
 
-class FreshRoot(unittest.TestCase):
-    """The README's install line on a fresh Debian 12, never on this machine: installed with apt,
-    started against this machine's X server, removed, purged and gone."""
+class FreshDebianTestCase(unittest.TestCase):
+    """A test class that builds a minimal Debian 12 root of its own with mmdebstrap, from this
+    machine's apt sources, with the package lists a fresh install has; skipped where it cannot."""
 
     @classmethod
     def setUpClass(cls):
@@ -298,26 +298,44 @@ class FreshRoot(unittest.TestCase):
             sources = bookworm_sources(os.path.join(cls.work, "debian.sources"))
             if not sources:
                 raise unittest.SkipTest("this machine has no apt sources for Debian 12")
-            cls.deb = build_deb(os.path.join(cls.work, "out"))
-            cls.contents = [line.split()[-1].lstrip(".") for line in run("dpkg-deb", "-c", cls.deb).splitlines()
-                            if not line.startswith("d")]
             cls.root = os.path.join(cls.work, "root")
-            # A minimal system: apt and what it needs, with the package lists a fresh install has.
             subprocess.run(["unshare", "--mount", "--propagation", "private", "mmdebstrap", "--quiet", "--variant=apt",
                             "--skip=cleanup/apt/lists", "bookworm", cls.root, sources],
                            check=True, capture_output=True, timeout=900)
             os.makedirs(os.path.join(cls.root, "tmp", ".X11-unix"), exist_ok=True)
-            shutil.copy(cls.deb, os.path.join(cls.root, "tmp"))
-            cls.before = cls.velmora_paths()
+            cls.prepare()
         except BaseException:
             cls.tearDownClass()
             raise
+
+    @classmethod
+    def prepare(cls):
+        """What a class puts into its root before its tests."""
 
     @classmethod
     def tearDownClass(cls):
         # Never remove through a mount into the machine's own folders.
         if not mounted_under(cls.work):
             shutil.rmtree(cls.work)
+
+    def root_run(self, *command, timeout=600):
+        result = subprocess.run(in_root(self.root, *command), env=dict(ROOT_ENV, DEBIAN_FRONTEND="noninteractive"),
+                                capture_output=True, text=True, timeout=timeout)
+        self.assertEqual(result.returncode, 0, f"{command}:\n{result.stdout[-3000:]}\n{result.stderr[-3000:]}")
+        return result.stdout
+
+
+class FreshRoot(FreshDebianTestCase):
+    """The README's install line on a fresh Debian 12, never on this machine: installed with apt,
+    started against this machine's X server, removed, purged and gone."""
+
+    @classmethod
+    def prepare(cls):
+        cls.deb = build_deb(os.path.join(cls.work, "out"))
+        cls.contents = [line.split()[-1].lstrip(".") for line in run("dpkg-deb", "-c", cls.deb).splitlines()
+                        if not line.startswith("d")]
+        shutil.copy(cls.deb, os.path.join(cls.root, "tmp"))
+        cls.before = cls.velmora_paths()
 
     @classmethod
     def velmora_paths(cls):
@@ -330,12 +348,6 @@ class FreshRoot(unittest.TestCase):
                 continue
             found += [os.path.join("/", relative, name) for name in folders + files if "velmora" in name.lower()]
         return sorted(found)
-
-    def root_run(self, *command, timeout=600):
-        result = subprocess.run(in_root(self.root, *command), env=dict(ROOT_ENV, DEBIAN_FRONTEND="noninteractive"),
-                                capture_output=True, text=True, timeout=timeout)
-        self.assertEqual(result.returncode, 0, f"{command}:\n{result.stdout[-3000:]}\n{result.stderr[-3000:]}")
-        return result.stdout
 
     def status(self):
         return subprocess.run(in_root(self.root, "dpkg-query", "-W", "-f=${db:Status-Abbrev}", "velmora"),
@@ -380,6 +392,35 @@ class FreshRoot(unittest.TestCase):
         for path in self.contents:
             self.assertFalse(os.path.lexists(os.path.join(self.root, path.lstrip("/"))), path)
         self.assertEqual(self.velmora_paths(), [])
+
+
+class FreshRunScript(FreshDebianTestCase):
+    """scripts/run.sh on a fresh Debian 12: it installs what building and running need, and no
+    test tool."""
+
+    @classmethod
+    def prepare(cls):
+        source = os.path.join(cls.root, "src")
+        for name in run("git", "-C", SOURCE, "ls-files", "-z").split("\0"):
+            if name and os.path.isfile(os.path.join(SOURCE, name)):
+                os.makedirs(os.path.dirname(os.path.join(source, name)), exist_ok=True)
+                shutil.copy2(os.path.join(SOURCE, name), os.path.join(source, name))
+        cls.tools = run("bash", "-c", 'eval "$(sed -n "/^tests=(/,/^)/p" scripts/setup.sh)"; printf "%s\\n" "${tests[@]}"',
+                        cwd=SOURCE).split()
+
+    def test_builds_and_starts_the_program_and_asks_for_no_test_tool(self):
+        result = subprocess.run(in_root(self.root, "sh", "-c", "cd /src && scripts/run.sh"), env=ROOT_ENV,
+                                capture_output=True, text=True, timeout=1200)
+        # No display in the root: the program was built and started, and said so.
+        self.assertEqual(result.returncode, 1, result.stdout[-3000:] + result.stderr[-3000:])
+        self.assertIn("Velmora: няма дисплей", result.stderr)
+        self.assertGreater(len(self.tools), 20)
+        asked = set(self.root_run("apt-mark", "showmanual").split())
+        self.assertEqual(sorted(asked & set(self.tools)), [])
+        installed = set(self.root_run("dpkg-query", "-W", "-f=${Package}\\n").split())
+        for tool in ("libgtest-dev", "valgrind", "strace", "xvfb", "openbox", "imagemagick", "at-spi2-core",
+                     "g++-mingw-w64-x86-64-posix", "wine", "lintian", "mmdebstrap"):
+            self.assertNotIn(tool, installed)
 
 
 if __name__ == "__main__":
