@@ -147,6 +147,27 @@ class InstalledTree(unittest.TestCase):
         self.assertIn("<project_license>GPL-3.0-or-later</project_license>", content)
 
 
+class PlainConfigure(unittest.TestCase):
+    """A packager's plain configure: no build type, no preset, the tests turned off."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.build = tempfile.mkdtemp()
+        run("cmake", "-S", SOURCE, "-B", cls.build, "-G", "Ninja", "-DBUILD_TESTING=OFF")
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.build)
+
+    def test_an_empty_build_type_builds_a_release(self):
+        with open(os.path.join(self.build, "CMakeCache.txt"), encoding="utf-8") as cache:
+            self.assertIn("CMAKE_BUILD_TYPE:STRING=Release\n", cache.read())
+
+    def test_build_testing_off_registers_no_test(self):
+        self.assertIn("Total Tests: 0", run("ctest", "--test-dir", self.build, "-N"))
+        self.assertFalse(os.path.exists(os.path.join(self.build, "tests")))
+
+
 class WindowsResource(unittest.TestCase):
     def test_compiles_with_the_icon_and_version_one_hundredth(self):
         out = tempfile.mkdtemp()
