@@ -6,6 +6,7 @@
 everything else is refused with status 2, and none of Qt's own options reaches Qt."""
 
 import os
+import re
 import shutil
 import subprocess
 import tempfile
@@ -90,7 +91,8 @@ class QtOptions(unittest.TestCase):
         result, calls = self.trace()
         self.assertEqual(result.returncode, 1, result.stderr)
         self.assertTrue(any("/plugins/platforms/libqxcb.so" in line for line in calls))
-        self.assertTrue(any(line.split(" ", 1)[1].startswith("connect(") for line in calls))
+        # strace pads a short process number with spaces.
+        self.assertTrue(any(re.match(r"\d+\s+connect\(", line) for line in calls), result.stderr)
 
     def test_each_of_qts_options_is_refused_and_loads_reads_and_shows_nothing(self):
         cases = [
