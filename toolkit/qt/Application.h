@@ -8,8 +8,8 @@
 
 namespace velmora::toolkit::qt {
 
-/** The exit status when no display can be opened. */
-inline constexpr int noDisplayExitCode = 1;
+/** The exit status when the platform fails before the window shows: no display, no screen. */
+inline constexpr int startupFailureExitCode = 1;
 
 /**
  * Runs a program on the desktop: builds its window, raises the load event, shows the window
