@@ -2,14 +2,17 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include <Application.h>
 #include <Doppler.h>
 #include <FormWindow.h>
 #include <VelmoraProgram.h>
 
 #include <QAccessible>
 #include <QApplication>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTimer>
@@ -185,6 +188,21 @@ private Q_SLOTS:
         QVERIFY(!shape().visible);
     }
 
+    void offersTheTextBoxMenuInBulgarian()
+    {
+        QVERIFY(velmora::toolkit::qt::installQtTranslations());
+        auto* text = qobject_cast<QPlainTextEdit*>(control("Text1", 0));
+        const std::unique_ptr<QMenu> menu(text->createStandardContextMenu());
+        const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
+        int entries = 0;
+        for (const QAction* action : menu->actions()) {
+            if (action->isSeparator())
+                continue;
+            ++entries;
+            QVERIFY2(cyrillic.match(action->text()).hasMatch(), qPrintable(action->text()));
+        }
+        QVERIFY(entries >= 2);
+    }
     void holdsThirtyTwoLinesAndScrollsToTheLast()
     {
         auto* text = static_cast<QPlainTextEdit*>(control("Text1", 0));

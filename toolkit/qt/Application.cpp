@@ -60,17 +60,6 @@ void choosePlatform()
         qputenv("QT_QPA_PLATFORM", "wayland");
 }
 
-// The whole program is in Bulgarian, so Qt's own texts (the text box's menu) are too, whatever the
-// user's locale; without the translations they stay in English.
-void loadQtTranslations(QApplication& application)
-{
-    auto* translator = new QTranslator(&application);
-    if (translator->load(QStringLiteral("qtbase_bg"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(translator);
-    else
-        delete translator;
-}
-
 struct HeldMessage {
     QtMsgType type;
     QByteArray category;
@@ -88,7 +77,8 @@ bool isPlatformWarning(const HeldMessage& message)
 bool held(const char* text)
 {
     for (const HeldMessage& message : heldMessages)
-        if ((message.type == QtWarningMsg || message.type == QtCriticalMsg) && message.text.contains(QLatin1String(text)))
+        if ((message.type == QtWarningMsg || message.type == QtCriticalMsg)
+            && message.text.contains(QLatin1String(text)))
             return true;
     return false;
 }
@@ -156,13 +146,22 @@ void endStartup()
 
 } // namespace
 
+bool installQtTranslations()
+{
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(QStringLiteral("qtbase_bg"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return QCoreApplication::installTranslator(translator);
+    delete translator;
+    return false;
+}
+
 int runProgram(int& argc, char** argv, ProgramDescription program)
 {
     guardStandardStreams();
     choosePlatform();
     previousHandler = qInstallMessageHandler(startupMessages);
     QApplication application(argc, argv);
-    loadQtTranslations(application);
+    installQtTranslations();
     QApplication::setApplicationName(QString::fromStdString(program.window.name));
 
     FormWindow window(std::move(program));

@@ -12,6 +12,12 @@ namespace velmora::toolkit::qt {
 inline constexpr int startupFailureExitCode = 1;
 
 /**
+ * Qt's own texts (a text box's menu) in Bulgarian, the program's language, whatever the user's
+ * locale. False when Qt's translations are not installed; the texts then stay in English.
+ */
+bool installQtTranslations();
+
+/**
  * Runs a program on the desktop: builds its window, raises the load event, shows the window
  * centred and delivers events until the window closes. Returns the exit status.
  */
