@@ -23,18 +23,19 @@ namespace {
 
 template <typename Reply> using Owned = std::unique_ptr<Reply, decltype(&std::free)>;
 
-xcb_atom_t atom(xcb_connection_t* connection, const char* name)
+xcb_intern_atom_cookie_t askForAtom(xcb_connection_t* connection, const char* name)
 {
-    const Owned<xcb_intern_atom_reply_t> reply(
-        xcb_intern_atom_reply(
-            connection, xcb_intern_atom(connection, false, std::uint16_t(std::strlen(name)), name), nullptr),
-        &std::free);
+    return xcb_intern_atom(connection, false, std::uint16_t(std::strlen(name)), name);
+}
+
+xcb_atom_t atom(xcb_connection_t* connection, xcb_intern_atom_cookie_t cookie)
+{
+    const Owned<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
-bool supportedByWindowManager(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t wanted)
+bool supportedByWindowManager(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t supported, xcb_atom_t wanted)
 {
-    const xcb_atom_t supported = atom(connection, "_NET_SUPPORTED");
     const Owned<xcb_get_property_reply_t> reply(
         xcb_get_property_reply(
             connection, xcb_get_property(connection, false, root, supported, XCB_ATOM_ATOM, 0, 4096), nullptr),
@@ -69,9 +70,14 @@ std::optional<QMargins> frameExtentsBeforeMapping(QWidget& window)
     xcb_connection_t* connection = x11->connection();
     const auto id = xcb_window_t(window.winId());
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    const xcb_atom_t request = atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
-    const xcb_atom_t extents = atom(connection, "_NET_FRAME_EXTENTS");
-    if (!screen || !supportedByWindowManager(connection, screen->root, request))
+    // Asked all at once, to wait for the server once.
+    const auto supportedCookie = askForAtom(connection, "_NET_SUPPORTED");
+    const auto requestCookie = askForAtom(connection, "_NET_REQUEST_FRAME_EXTENTS");
+    const auto extentsCookie = askForAtom(connection, "_NET_FRAME_EXTENTS");
+    const xcb_atom_t supported = atom(connection, supportedCookie);
+    const xcb_atom_t request = atom(connection, requestCookie);
+    const xcb_atom_t extents = atom(connection, extentsCookie);
+    if (!screen || !supportedByWindowManager(connection, screen->root, supported, request))
         return std::nullopt;
 
     xcb_client_message_event_t message {};
@@ -92,7 +98,7 @@ std::optional<QMargins> frameExtentsBeforeMapping(QWidget& window)
             return margins;
         if (std::chrono::steady_clock::now() > deadline)
             return std::nullopt;
-        std::this_thread::sleep_for(1ms);
+        std::this_thread::sleep_for(100us);
     }
 }
 
