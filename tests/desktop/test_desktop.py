@@ -6,6 +6,7 @@
 
 import os
 import re
+import shutil
 import subprocess
 import tempfile
 import time
@@ -246,12 +247,28 @@ class StartupOnDesktop(DesktopTestCase):
     def test_an_x_server_without_the_keyboard_extension_starts_normally(self):
         proxy = HidingProxy(self.desktop.env["DISPLAY"], "XKEYBOARD")
         self.addCleanup(proxy.close)
-        app = Velmora(self.desktop, DISPLAY=proxy.display)
+        app = Velmora(self.desktop, DISPLAY=proxy.display, QT_XCB_NO_MITSHM="1")
         self.addCleanup(app.stop)
         app.keys("Tab", "space")
+        wait_for(lambda: circle_in(app.screenshot(), 1), timeout=2, what="a run started from the keyboard")
         app.close_by_window_manager()
         self.assertEqual(app.finish(), 0)
         self.assertNotIn("Velmora:", app.process.stderr.read().decode())
+
+    def test_without_qt_translations_it_still_starts(self):
+        # A copy of the program whose qt.conf points Qt at translations that are not there.
+        folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, folder)
+        shutil.copy(EXE, folder)
+        qtpaths = shutil.which("qtpaths6") or "/usr/lib/qt6/bin/qtpaths6"
+        plugins = subprocess.run([qtpaths, "--query", "QT_INSTALL_PLUGINS"], capture_output=True, text=True,
+                                 check=True).stdout.strip()
+        with open(os.path.join(folder, "qt.conf"), "w") as conf:
+            conf.write(f"[Paths]\nPlugins={plugins}\nTranslations={folder}/none\n")
+        app = Velmora(self.desktop, executable=os.path.join(folder, os.path.basename(EXE)))
+        self.addCleanup(app.stop)
+        app.close_by_window_manager()
+        self.assertEqual(app.finish(), 0)
 
     def test_a_closed_standard_error_with_a_warning_to_print_does_not_kill_it(self):
         # A runtime directory open to all makes Qt warn at start-up.

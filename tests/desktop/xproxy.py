@@ -20,27 +20,24 @@ def _padded(n):
 
 
 class _Stream:
-    """One direction of a connection: whole packets read, file descriptors passed on with them."""
+    """One direction of a connection, read a packet at a time. File descriptors are not passed on,
+    so a client must not send any: Qt's shared-memory images need QT_XCB_NO_MITSHM=1."""
 
     def __init__(self, source, sink):
         self.source, self.sink = source, sink
-        self.buffer, self.fds = b"", []
+        self.buffer = b""
 
     def read(self, n):
         while len(self.buffer) < n:
-            data, fds, _, _ = socket.recv_fds(self.source, 65536, 16)
+            data = self.source.recv(65536)
             if not data:
                 raise EOFError
             self.buffer += data
-            self.fds += fds
         data, self.buffer = self.buffer[:n], self.buffer[n:]
         return data
 
     def write(self, data):
-        socket.send_fds(self.sink, [data], self.fds) if self.fds else self.sink.sendall(data)
-        for fd in self.fds:
-            os.close(fd)
-        self.fds = []
+        self.sink.sendall(data)
 
 
 class HidingProxy:
