@@ -177,6 +177,29 @@ private Q_SLOTS:
         QVERIFY(shape().visible);
     }
 
+    void enterOnTheFocusedButtonStartsARun_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::newRow("Return") << int(Qt::Key_Return) << Qt::KeyboardModifiers();
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier);
+    }
+    void enterOnTheFocusedButtonStartsARun()
+    {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(control("Command1", 0), Qt::Key(key), modifiers);
+        QVERIFY(running());
+    }
+
+    void enterInTheTextStartsNothing()
+    {
+        QTest::keyClick(control("Text1", 0), Qt::Key_Return);
+        QTest::keyClick(control("Text1", 0), Qt::Key_Enter, Qt::KeypadModifier);
+        QVERIFY(!running());
+    }
+
     void clicksElsewhereStartNothing()
     {
         auto* text = static_cast<QPlainTextEdit*>(control("Text1", 0));
