@@ -106,11 +106,11 @@ class Desktop:
 class Velmora:
     """The program on a desktop, found by its caption once its window is mapped and painted."""
 
-    def __init__(self, desktop, wrapper=(), stderr=subprocess.PIPE, painted=True, executable=EXE, **env):
+    def __init__(self, desktop, wrapper=(), stderr=subprocess.PIPE, painted=True, executable=None, **env):
         """wrapper: a command that runs the program as its child, such as strace. painted: wait for the
         first frame, which needs the whole window on the screen."""
         self.desktop = desktop
-        self.process = subprocess.Popen([*wrapper, executable], env=dict(desktop.env, **env), stdout=subprocess.PIPE,
+        self.process = subprocess.Popen([*wrapper, executable or EXE], env=dict(desktop.env, **env), stdout=subprocess.PIPE,
                                         stderr=stderr)
         self.pid = self.process.pid
         if wrapper:
