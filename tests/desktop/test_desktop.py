@@ -289,6 +289,16 @@ class StartupOnDesktop(DesktopTestCase):
                     with os.fdopen(read_end, "rb") as warnings:
                         self.assertIn(b"runtime directory", warnings.read())
 
+    def test_without_a_standard_error_the_warning_goes_nowhere(self):
+        # Else the next file the program opens, the X connection, would take its number.
+        runtime = tempfile.mkdtemp()
+        self.addCleanup(os.rmdir, runtime)
+        os.chmod(runtime, 0o777)
+        app = Velmora(self.desktop, wrapper=("bash", "-c", '"$0" 2>&-; exit $?'), XDG_RUNTIME_DIR=runtime)
+        self.addCleanup(app.stop)
+        app.close_by_window_manager()
+        self.assertEqual(app.finish(), 0)
+
 
 if __name__ == "__main__":
     unittest.main()
