@@ -12,7 +12,7 @@ purpose=${1:-run}
 
 build=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev libxcb1-dev
   fonts-liberation2 fontconfig
 )
 tests=(
@@ -21,7 +21,7 @@ tests=(
   xvfb xauth openbox xdotool x11-utils wmctrl imagemagick fonts-dejavu-core
   python3 python3-pyatspi at-spi2-core dbus procps strace valgrind
   # Wayland sessions and Qt's own texts
-  weston qt6-wayland qt6-translations-l10n
+  weston xwayland qt6-wayland qt6-translations-l10n
   # the Windows program, cross-built and run under Wine
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev googletest wine wine64 msitools
   # packaging: the .deb, its checks and a fresh system to install it in

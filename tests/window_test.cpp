@@ -2,14 +2,17 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include <Application.h>
 #include <Doppler.h>
 #include <FormWindow.h>
 #include <VelmoraProgram.h>
 
 #include <QAccessible>
 #include <QApplication>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTimer>
@@ -174,6 +177,29 @@ private Q_SLOTS:
         QVERIFY(shape().visible);
     }
 
+    void enterOnTheFocusedButtonStartsARun_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::newRow("Return") << int(Qt::Key_Return) << Qt::KeyboardModifiers();
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier);
+    }
+    void enterOnTheFocusedButtonStartsARun()
+    {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(control("Command1", 0), Qt::Key(key), modifiers);
+        QVERIFY(running());
+    }
+
+    void enterInTheTextStartsNothing()
+    {
+        QTest::keyClick(control("Text1", 0), Qt::Key_Return);
+        QTest::keyClick(control("Text1", 0), Qt::Key_Enter, Qt::KeypadModifier);
+        QVERIFY(!running());
+    }
+
     void clicksElsewhereStartNothing()
     {
         auto* text = static_cast<QPlainTextEdit*>(control("Text1", 0));
@@ -185,6 +211,21 @@ private Q_SLOTS:
         QVERIFY(!shape().visible);
     }
 
+    void offersTheTextBoxMenuInBulgarian()
+    {
+        QVERIFY(velmora::toolkit::qt::installQtTranslations());
+        auto* text = qobject_cast<QPlainTextEdit*>(control("Text1", 0));
+        const std::unique_ptr<QMenu> menu(text->createStandardContextMenu());
+        const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
+        int entries = 0;
+        for (const QAction* action : menu->actions()) {
+            if (action->isSeparator())
+                continue;
+            ++entries;
+            QVERIFY2(cyrillic.match(action->text()).hasMatch(), qPrintable(action->text()));
+        }
+        QVERIFY(entries >= 2);
+    }
     void holdsThirtyTwoLinesAndScrollsToTheLast()
     {
         auto* text = static_cast<QPlainTextEdit*>(control("Text1", 0));

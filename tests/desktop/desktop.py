@@ -6,6 +6,7 @@
 input events and watched from outside. Each Desktop owns its X server and its processes."""
 
 import os
+import re
 import select
 import subprocess
 import time
@@ -81,6 +82,11 @@ class Desktop:
         wait_for(lambda: "window id" in self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False),
                  what="the window manager")
 
+    def work_area(self):
+        """The first desktop's work area: left, top, width, height."""
+        values = re.findall(r"\d+", self.run("xprop", "-root", "_NET_WORKAREA").partition("=")[2])
+        return tuple(int(v) for v in values[:4])
+
     def run(self, *args, check=True, timeout=20):
         result = subprocess.run(args, env=self.env, capture_output=True, timeout=timeout)
         if check and result.returncode != 0:
@@ -100,12 +106,14 @@ class Desktop:
 class Velmora:
     """The program on a desktop, found by its caption once its window is mapped and painted."""
 
-    def __init__(self, desktop, wrapper=(), command=None, **env):
+    def __init__(self, desktop, wrapper=(), command=None, stderr=subprocess.PIPE, painted=True, executable=None,
+                 **env):
         """wrapper: a command that runs the program as its child, such as strace. command: the whole
-        command line in place of the program's, one that ends by executing it in its own process."""
+        command line in place of the program's, one that ends by executing it in its own process.
+        painted: wait for the first frame, which needs the whole window on the screen."""
         self.desktop = desktop
-        self.process = subprocess.Popen(command or [*wrapper, EXE], env=dict(desktop.env, **env),
-                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        self.process = subprocess.Popen(command or [*wrapper, executable or EXE], env=dict(desktop.env, **env),
+                                        stdout=subprocess.PIPE, stderr=stderr)
         self.pid = self.process.pid
         if wrapper:
             self.pid = int(wait_for(lambda: subprocess.run(["pgrep", "-P", str(self.process.pid)], capture_output=True,
@@ -113,8 +121,9 @@ class Velmora:
         self.window = wait_for(self._find, what="the Velmora window")
         wait_for(lambda: "IsViewable" in desktop.run("xwininfo", "-id", self.window), what="the window to map")
         self.scale = float(env.get("QT_SCALE_FACTOR", "1"))
-        wait_for(lambda: near(self.screenshot().at(300 * self.scale, 100 * self.scale), (128, 128, 255)),
-                 what="the first frame")
+        if painted:
+            wait_for(lambda: near(self.screenshot().at(300 * self.scale, 100 * self.scale), (128, 128, 255)),
+                     what="the first frame")
 
     def _find(self):
         out = self.desktop.run("xdotool", "search", "--onlyvisible", "--pid", str(self.pid), check=False)
@@ -134,6 +143,12 @@ class Velmora:
         return (int(info["Absolute upper-left X"]), int(info["Absolute upper-left Y"]), int(info["Width"]),
                 int(info["Height"]))
 
+    def frame(self):
+        """The outer frame, title bar included, from the window manager's extents: left, top, width, height."""
+        x, y, width, height = self.geometry()
+        left, right, top, bottom = (int(v) for v in re.findall(r"\d+", self.prop("_NET_FRAME_EXTENTS")))
+        return x - left, y - top, width + left + right, height + top + bottom
+
     def screenshot(self):
         return Image(subprocess.run(["import", "-window", self.window, "-depth", "8", "ppm:-"], env=self.desktop.env,
                                     capture_output=True, check=True, timeout=20).stdout)
@@ -142,9 +157,9 @@ class Velmora:
         """A pixel at device-independent coordinates of the client area."""
         return (shot or self.screenshot()).at(x * self.scale, y * self.scale)
 
-    def click(self, x, y):
+    def click(self, x, y, button=1):
         self.desktop.run("xdotool", "mousemove", "--window", self.window, str(int(x * self.scale)),
-                         str(int(y * self.scale)), "click", "1")
+                         str(int(y * self.scale)), "click", str(button))
 
     def keys(self, *keys):
         self.desktop.run("xdotool", "windowactivate", "--sync", self.window, check=False)
@@ -167,7 +182,8 @@ class Velmora:
             self.process.kill()
         self.process.wait()
         self.process.stdout.close()
-        self.process.stderr.close()
+        if self.process.stderr:
+            self.process.stderr.close()
 
 
 def circle_in(image, scale, background=(128, 128, 255)):

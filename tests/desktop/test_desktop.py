@@ -6,11 +6,14 @@
 
 import os
 import re
+import shutil
 import subprocess
+import tempfile
 import time
 import unittest
 
-from desktop import CAPTION, EXE, DesktopTestCase, Velmora, circle_in, near, wait_for
+from desktop import CAPTION, EXE, Desktop, DesktopTestCase, Velmora, circle_in, near, wait_for
+from xproxy import HidingProxy
 
 BACKGROUND = (128, 128, 255)
 LIGHT_GREEN = (128, 255, 128)
@@ -69,14 +72,6 @@ class Window(OnDesktop):
         self.assertTrue(functions & 0x20, "close not offered")
         self.assertFalse(decorations & (0x20 | 0x40), "a minimise or maximise button")
 
-    def test_opens_centred_on_the_screen(self):
-        x, y, width, height = self.app.geometry()
-        extents = [int(v) for v in re.findall(r"\d+", self.app.prop("_NET_FRAME_EXTENTS"))]
-        screen_w, screen_h = self.desktop.size
-        frame = max(extents)
-        self.assertLessEqual(abs(x + width / 2 - screen_w / 2), frame)
-        self.assertLessEqual(abs(y + height / 2 - screen_h / 2), frame)
-
 
 class Input(OnDesktop):
     def test_space_starts_nothing_while_the_text_has_the_focus(self):
@@ -98,6 +93,19 @@ class Input(OnDesktop):
         self.assertNoRun()
         self.app.keys("shift+Tab", "space")  # Start
         self.assertRunStarted()
+
+    def test_enter_and_keypad_enter_on_the_focused_start_start_a_run(self):
+        for key in ("Return", "KP_Enter"):
+            with self.subTest(key=key):
+                self.app.keys("Tab", key)
+                self.assertRunStarted()
+                self.app.stop()
+                self.app = Velmora(self.desktop)
+                self.addCleanup(self.app.stop)
+
+    def test_enter_in_the_text_starts_nothing(self):
+        self.app.keys("Return", "KP_Enter")
+        self.assertNoRun()
 
     def test_a_mouse_click_on_start_starts_a_run(self):
         self.app.click(40, 20)
@@ -164,17 +172,132 @@ class Lifecycle(OnDesktop):
         self.assertLess(elapsed, 0.5)
 
 
-class NoDisplay(unittest.TestCase):
-    def test_one_clear_line_and_status_one(self):
-        for display in (None, ":98"):
-            env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
-            if display:
-                env["DISPLAY"] = display
-            result = subprocess.run([EXE], env=env, capture_output=True, timeout=20)
-            lines = result.stderr.decode().strip().splitlines()
-            self.assertEqual(result.returncode, 1, lines)
-            self.assertEqual(len(lines), 1, lines)
-            self.assertIn("дисплей", lines[0])
+class Placement(unittest.TestCase):
+    def test_the_frame_is_centred_on_the_work_area(self):
+        desktop = Desktop()
+        self.addCleanup(desktop.close)
+        area_left, area_top, area_width, area_height = desktop.work_area()
+        for scale in ("1", "2"):
+            with self.subTest(scale=scale):
+                app = Velmora(desktop, QT_SCALE_FACTOR=scale)
+                self.addCleanup(app.stop)
+                left, top, width, height = app.frame()
+                self.assertLessEqual(abs(left + width / 2 - (area_left + area_width / 2)), 1, app.frame())
+                self.assertLessEqual(abs(top + height / 2 - (area_top + area_height / 2)), 1, app.frame())
+                app.stop()
+
+    def test_on_a_screen_smaller_than_the_window_the_title_bar_stays_on_it(self):
+        desktop = Desktop(320, 240)
+        self.addCleanup(desktop.close)
+        app = Velmora(desktop, painted=False)
+        self.addCleanup(app.stop)
+        self.assertEqual(app.frame()[:2], desktop.work_area()[:2])
+
+
+def free_display():
+    return next(f":{n}" for n in range(98, 200) if not os.path.exists(f"/tmp/.X11-unix/X{n}"))
+
+
+class StartupFailures(unittest.TestCase):
+    """Each failure of the platform before the window shows: one line and status 1, never a signal."""
+
+    def run_program(self, stderr=subprocess.PIPE, **env):
+        clean = {k: v for k, v in os.environ.items()
+                 if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE")}
+        # As in a session; without it libwayland itself complains before Qt does.
+        runtime = tempfile.mkdtemp()
+        self.addCleanup(os.rmdir, runtime)
+        clean["XDG_RUNTIME_DIR"] = runtime
+        return subprocess.run([EXE], env=dict(clean, **env), stdout=subprocess.DEVNULL, stderr=stderr, timeout=20)
+
+    def test_one_line_that_says_what_failed_and_status_one(self):
+        dead = free_display()
+        cases = [
+            ("neither display set", {}, "не е зададена нито DISPLAY, нито WAYLAND_DISPLAY"),
+            ("a dead X display", {"DISPLAY": dead}, f"няма връзка с дисплея „{dead}“ (DISPLAY)"),
+            ("a dead Wayland display", {"WAYLAND_DISPLAY": "velmora-none"},
+             "няма връзка с дисплея „velmora-none“ (WAYLAND_DISPLAY)"),
+            ("both dead", {"DISPLAY": dead, "WAYLAND_DISPLAY": "velmora-none"},
+             f"„{dead}“ (DISPLAY), нито с „velmora-none“ (WAYLAND_DISPLAY)"),
+            ("linuxfb without a frame buffer", {"QT_QPA_PLATFORM": "linuxfb:fb=/dev/velmora-none"},
+             "няма екран, на който да се покаже прозорецът (linuxfb)"),
+            ("a platform that is not installed", {"QT_QPA_PLATFORM": "velmora-none"},
+             'Could not find the Qt platform plugin "velmora-none"'),
+        ]
+        for name, env, expected in cases:
+            with self.subTest(name):
+                result = self.run_program(**env)
+                lines = result.stderr.decode().splitlines()
+                self.assertEqual(result.returncode, 1, lines)
+                self.assertEqual(len(lines), 1, lines)
+                self.assertTrue(lines[0].startswith("Velmora: "), lines)
+                self.assertIn(expected, lines[0])
+
+    def test_a_closed_standard_error_gives_status_one_not_a_signal(self):
+        read_end, write_end = os.pipe()
+        os.close(read_end)
+        try:
+            result = self.run_program(stderr=write_end, DISPLAY=free_display())
+        finally:
+            os.close(write_end)
+        self.assertEqual(result.returncode, 1)
+
+
+class StartupOnDesktop(DesktopTestCase):
+    def test_an_x_server_without_the_keyboard_extension_starts_normally(self):
+        proxy = HidingProxy(self.desktop.env["DISPLAY"], "XKEYBOARD")
+        self.addCleanup(proxy.close)
+        app = Velmora(self.desktop, DISPLAY=proxy.display, QT_XCB_NO_MITSHM="1")
+        self.addCleanup(app.stop)
+        app.keys("Tab", "space")
+        wait_for(lambda: circle_in(app.screenshot(), 1), timeout=2, what="a run started from the keyboard")
+        app.close_by_window_manager()
+        self.assertEqual(app.finish(), 0)
+        self.assertNotIn("Velmora:", app.process.stderr.read().decode())
+
+    def test_without_qt_translations_it_still_starts(self):
+        # A copy of the program whose qt.conf points Qt at translations that are not there.
+        folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, folder)
+        shutil.copy(EXE, folder)
+        qtpaths = shutil.which("qtpaths6") or "/usr/lib/qt6/bin/qtpaths6"
+        plugins = subprocess.run([qtpaths, "--query", "QT_INSTALL_PLUGINS"], capture_output=True, text=True,
+                                 check=True).stdout.strip()
+        with open(os.path.join(folder, "qt.conf"), "w") as conf:
+            conf.write(f"[Paths]\nPlugins={plugins}\nTranslations={folder}/none\n")
+        app = Velmora(self.desktop, executable=os.path.join(folder, os.path.basename(EXE)))
+        self.addCleanup(app.stop)
+        app.close_by_window_manager()
+        self.assertEqual(app.finish(), 0)
+
+    def test_a_closed_standard_error_with_a_warning_to_print_does_not_kill_it(self):
+        # A runtime directory open to all makes Qt warn at start-up.
+        runtime = tempfile.mkdtemp()
+        self.addCleanup(os.rmdir, runtime)
+        os.chmod(runtime, 0o777)
+        for closed in (False, True):
+            with self.subTest(closed=closed):
+                read_end, write_end = os.pipe()
+                if closed:
+                    os.close(read_end)
+                app = Velmora(self.desktop, stderr=write_end, XDG_RUNTIME_DIR=runtime)
+                os.close(write_end)
+                self.addCleanup(app.stop)
+                app.close_by_window_manager()
+                self.assertEqual(app.finish(), 0)
+                if not closed:
+                    with os.fdopen(read_end, "rb") as warnings:
+                        self.assertIn(b"runtime directory", warnings.read())
+
+    def test_without_a_standard_error_the_warning_goes_nowhere(self):
+        # Else the next file the program opens, the X connection, would take its number.
+        runtime = tempfile.mkdtemp()
+        self.addCleanup(os.rmdir, runtime)
+        os.chmod(runtime, 0o777)
+        app = Velmora(self.desktop, wrapper=("bash", "-c", '"$0" 2>&-; exit $?'), XDG_RUNTIME_DIR=runtime)
+        self.addCleanup(app.stop)
+        app.close_by_window_manager()
+        self.assertEqual(app.finish(), 0)
 
 
 if __name__ == "__main__":

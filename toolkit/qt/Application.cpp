@@ -7,55 +7,171 @@
 #include "FormWindow.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QString>
+#include <QTranslator>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace velmora::toolkit::qt {
 
 namespace {
 
-QtMessageHandler previousHandler = nullptr;
-QString platformComplaint;
+// A standard stream that was closed gets /dev/null, so that no socket the platform opens later
+// takes its number and receives the messages; a closed pipe gives an error, not a signal.
+void guardStandardStreams()
+{
+    std::signal(SIGPIPE, SIG_IGN);
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (fcntl(fd, F_GETFD) == -1) {
+            const int null = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+            if (null != -1 && null != fd) {
+                dup2(null, fd);
+                close(null);
+            }
+        }
+    }
+}
 
-// While the application object is being made, the platform plugin's chatter and its fatal
-// message about a missing display become one plain line and a clean exit, not an abort.
+QByteArray environment(const char* name)
+{
+    return qEnvironmentVariable(name).toLocal8Bit();
+}
+
+// Where an X server is reachable, XWayland included, the window manager draws a frame that obeys
+// the close-only hints and the window can be centred; natively on Wayland neither holds. A user's
+// own choice of platform stands.
+void choosePlatform()
+{
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        return;
+    const bool x11 = !environment("DISPLAY").isEmpty();
+    const bool wayland = !environment("WAYLAND_DISPLAY").isEmpty();
+    if (x11)
+        qputenv("QT_QPA_PLATFORM", wayland ? "xcb;wayland" : "xcb");
+    else if (wayland)
+        qputenv("QT_QPA_PLATFORM", "wayland");
+}
+
+struct HeldMessage {
+    QtMsgType type;
+    QByteArray category;
+    QString text;
+};
+
+QtMessageHandler previousHandler = nullptr;
+std::vector<HeldMessage> heldMessages;
+
+bool isPlatformWarning(const HeldMessage& message)
+{
+    return message.type != QtDebugMsg && message.type != QtInfoMsg && message.category.startsWith("qt.qpa");
+}
+
+bool held(const char* text)
+{
+    for (const HeldMessage& message : heldMessages)
+        if ((message.type == QtWarningMsg || message.type == QtCriticalMsg)
+            && message.text.contains(QLatin1String(text)))
+            return true;
+    return false;
+}
+
+QString displayNamed(const char* variable, const char* fallback)
+{
+    const QByteArray value = environment(variable);
+    return QStringLiteral("„%1“ (%2)")
+        .arg(QString::fromLocal8Bit(value.isEmpty() ? QByteArray(fallback) : value), QLatin1String(variable));
+}
+
+// What a fatal message from the platform means to the user, in one line.
+QString startupFailure(const QString& fatal)
+{
+    if (fatal.contains(QLatin1String("no screens available")))
+        return QStringLiteral("Velmora: няма екран, на който да се покаже прозорецът (%1)")
+            .arg(QGuiApplication::platformName().isEmpty() ? fatal : QGuiApplication::platformName());
+    const bool x11 = held("could not connect to display");
+    const bool wayland = held("Failed to create wl_display");
+    if (x11 || wayland) {
+        if (environment("DISPLAY").isEmpty() && environment("WAYLAND_DISPLAY").isEmpty())
+            return QStringLiteral("Velmora: няма дисплей: не е зададена нито DISPLAY, нито WAYLAND_DISPLAY");
+        QStringList tried;
+        if (x11)
+            tried << displayNamed("DISPLAY", "");
+        if (wayland)
+            tried << displayNamed("WAYLAND_DISPLAY", "wayland-0");
+        return QStringLiteral("Velmora: няма връзка с дисплея %1").arg(tried.join(QStringLiteral(", нито с ")));
+    }
+    QString reason = fatal.section(QLatin1Char('\n'), 0, 0);
+    for (const HeldMessage& message : heldMessages) {
+        if (isPlatformWarning(message)) {
+            reason = message.text;
+            break;
+        }
+    }
+    return QStringLiteral("Velmora: графичната среда не може да покаже прозореца: %1").arg(reason);
+}
+
+// Until the window is shown, the platform's messages are held back, and a fatal one becomes one
+// plain line and a clean exit instead of an abort with a core.
 void startupMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (type == QtFatalMsg) {
-        const QString reason
-            = platformComplaint.isEmpty() ? message.section(QLatin1Char('\n'), 0, 0) : platformComplaint;
-        std::fprintf(stderr, "Velmora: няма дисплей, на който да се отвори прозорецът (%s)\n", qPrintable(reason));
-        std::fflush(stderr);
-        std::_Exit(noDisplayExitCode);
+        const QByteArray line = startupFailure(message).toLocal8Bit() + '\n';
+        // Nothing else is written now, and a closed pipe only makes this fail.
+        [[maybe_unused]] const auto written = write(STDERR_FILENO, line.constData(), std::size_t(line.size()));
+        std::_Exit(startupFailureExitCode);
     }
-    if (context.category && std::strncmp(context.category, "qt.qpa", 6) == 0) {
-        if (platformComplaint.isEmpty())
-            platformComplaint = message;
-        return;
+    heldMessages.push_back({ type, context.category, message });
+}
+
+// Once the window shows, what the platform only warned about is passed on as it would have been.
+void endStartup()
+{
+    qInstallMessageHandler(previousHandler);
+    for (const HeldMessage& message : heldMessages) {
+        if (isPlatformWarning(message))
+            continue;
+        const QMessageLogContext context(nullptr, 0, nullptr, message.category.constData());
+        qt_message_output(message.type, context, message.text);
     }
-    if (previousHandler)
-        previousHandler(type, context, message);
-    else
-        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+    heldMessages.clear();
 }
 
 } // namespace
 
+bool installQtTranslations()
+{
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(QStringLiteral("qtbase_bg"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return QCoreApplication::installTranslator(translator);
+    delete translator;
+    return false;
+}
+
 int runProgram(int& argc, char** argv, ProgramDescription program)
 {
+    guardStandardStreams();
+    choosePlatform();
     previousHandler = qInstallMessageHandler(startupMessages);
     QApplication application(argc, argv);
-    qInstallMessageHandler(previousHandler);
+    installQtTranslations();
     QApplication::setApplicationName(QString::fromStdString(program.window.name));
 
     FormWindow window(std::move(program));
     window.load();
-    if (window.runtime().ended())
+    if (window.runtime().ended()) {
+        endStartup();
         return runtimeErrorExitCode;
+    }
     window.showCentred();
+    endStartup();
     return QApplication::exec();
 }
 

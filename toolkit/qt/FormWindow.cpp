@@ -7,6 +7,9 @@
 #include "ColourButton.h"
 #include "PictureBox.h"
 #include "Twips.h"
+#include "X11Frame.h"
+
+#include <Placement.h>
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -253,9 +256,21 @@ void FormWindow::load()
 
 void FormWindow::showCentred()
 {
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    if (const QScreen* screen = this->screen()) {
+        // In device pixels, where the frame's extents are; logical points keep the screen's origin.
         const QRect area = screen->availableGeometry();
-        move(area.center() - rect().center());
+        const QPoint origin = screen->geometry().topLeft();
+        const qreal ratio = devicePixelRatioF();
+        const auto device = [&](int logical, int from) { return from + qRound((logical - from) * ratio); };
+        const QMargins frame = frameExtentsBeforeMapping(*this).value_or(QMargins());
+        const desktop::PixelPoint corner
+            = desktop::centredFrameOrigin(qRound(width() * ratio) + frame.left() + frame.right(),
+                qRound(height() * ratio) + frame.top() + frame.bottom(),
+                { device(area.left(), origin.x()), device(area.top(), origin.y()), qRound(area.width() * ratio),
+                    qRound(area.height() * ratio) });
+        // The client area's own place, which the window manager keeps as it frames the window.
+        const QPointF client(corner.x + frame.left(), corner.y + frame.top());
+        setGeometry(QRect((origin + (client - origin) / ratio).toPoint(), size()));
     }
     show();
 }

@@ -1,0 +1,105 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "X11Frame.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <thread>
+
+namespace velmora::toolkit::qt {
+
+namespace {
+
+template <typename Reply> using Owned = std::unique_ptr<Reply, decltype(&std::free)>;
+
+xcb_intern_atom_cookie_t askForAtom(xcb_connection_t* connection, const char* name)
+{
+    return xcb_intern_atom(connection, false, std::uint16_t(std::strlen(name)), name);
+}
+
+xcb_atom_t atom(xcb_connection_t* connection, xcb_intern_atom_cookie_t cookie)
+{
+    const Owned<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+bool supportedByWindowManager(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t supported, xcb_atom_t wanted)
+{
+    const Owned<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(
+            connection, xcb_get_property(connection, false, root, supported, XCB_ATOM_ATOM, 0, 4096), nullptr),
+        &std::free);
+    if (!reply || reply->format != 32)
+        return false;
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+    const int count = xcb_get_property_value_length(reply.get()) / 4;
+    return std::find(atoms, atoms + count, wanted) != atoms + count;
+}
+
+std::optional<QMargins> readExtents(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t extents)
+{
+    const Owned<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(
+            connection, xcb_get_property(connection, false, window, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr),
+        &std::free);
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 16)
+        return std::nullopt;
+    // left, right, top, bottom
+    const auto* value = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+    return QMargins(int(value[0]), int(value[2]), int(value[1]), int(value[3]));
+}
+
+} // namespace
+
+std::optional<QMargins> frameExtentsBeforeMapping(QWidget& window)
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection())
+        return std::nullopt;
+    xcb_connection_t* connection = x11->connection();
+    const auto id = xcb_window_t(window.winId());
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    // Asked all at once, to wait for the server once.
+    const auto supportedCookie = askForAtom(connection, "_NET_SUPPORTED");
+    const auto requestCookie = askForAtom(connection, "_NET_REQUEST_FRAME_EXTENTS");
+    const auto extentsCookie = askForAtom(connection, "_NET_FRAME_EXTENTS");
+    const xcb_atom_t supported = atom(connection, supportedCookie);
+    const xcb_atom_t request = atom(connection, requestCookie);
+    const xcb_atom_t extents = atom(connection, extentsCookie);
+    if (!screen || !supportedByWindowManager(connection, screen->root, supported, request))
+        return std::nullopt;
+
+    xcb_client_message_event_t message {};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = id;
+    message.type = request;
+    xcb_send_event(connection, false, screen->root,
+        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+        reinterpret_cast<const char*>(&message));
+    xcb_flush(connection);
+    // Qt's reader thread takes the property's notify event, so the answer is polled for; a
+    // window manager sets it at once, and one that never does costs this much of the start-up.
+    using namespace std::chrono_literals;
+    const auto deadline = std::chrono::steady_clock::now() + 200ms;
+    while (true) {
+        if (auto margins = readExtents(connection, id, extents))
+            return margins;
+        if (std::chrono::steady_clock::now() > deadline)
+            return std::nullopt;
+        std::this_thread::sleep_for(100us);
+    }
+}
+
+} // namespace velmora::toolkit::qt
