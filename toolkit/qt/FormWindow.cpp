@@ -5,6 +5,7 @@
 #include "FormWindow.h"
 
 #include "ColourButton.h"
+#include "EmbeddedContent.h"
 #include "PictureBox.h"
 #include "Twips.h"
 
@@ -63,17 +64,27 @@ QFont windowFont(const FontDescription& description)
     return font;
 }
 
-QString readText(const ControlDescription& control)
+QString decodeText(const ControlDescription& control, const char* encoding)
 {
     QFile file(fromUtf8(control.content));
     if (!file.open(QIODevice::ReadOnly)) {
         qWarning("Velmora: cannot read %s", control.content.c_str());
         return {};
     }
-    QStringDecoder decoder(control.contentEncoding.empty() ? "UTF-8" : control.contentEncoding.c_str());
+    QStringDecoder decoder(encoding);
     QString text = decoder(file.readAll());
     if (!decoder.isValid() || decoder.hasError())
-        qWarning("Velmora: %s is not valid %s", control.content.c_str(), control.contentEncoding.c_str());
+        qWarning("Velmora: %s is not valid %s", control.content.c_str(), encoding);
+    return text;
+}
+
+QString readText(const ControlDescription& control)
+{
+    const char* encoding = control.contentEncoding.empty() ? "UTF-8" : control.contentEncoding.c_str();
+    // Decoded when the program was built, where it can be: no converter is loaded at start.
+    QString text = embeddedText(control.content, encoding).value_or(QString());
+    if (text.isNull())
+        text = decodeText(control, encoding);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     // The last line's terminator ends that line; it does not begin another.
     if (text.endsWith(QLatin1Char('\n')))
@@ -84,6 +95,9 @@ QString readText(const ControlDescription& control)
 // By its name's suffix only: probing the content would load every image plugin there is.
 QImage readPicture(const std::string& path)
 {
+    // Decoded when the program was built, where it can be: no image plugin is loaded at start.
+    if (QImage embedded = embeddedPicture(path); !embedded.isNull())
+        return embedded;
     const QString name = fromUtf8(path);
     QImageReader reader(name, QFileInfo(name).suffix().toLatin1());
     reader.setAutoDetectImageFormat(false);
