@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImageReader>
@@ -42,18 +43,19 @@ QString fromUtf8(const std::string& text)
 
 QFont windowFont(const FontDescription& description)
 {
-    // A metric twin, where the desktop has it, is found at once; a generic fallback costs a
-    // fontconfig search at start-up.
+    // A family the desktop lacks costs a fallback search through fontconfig at start-up, which
+    // ends at its metric twin where there is one: so the twin is asked for by name instead.
     static const std::map<QString, QString> metricTwins = {
         { QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif") },
         { QStringLiteral("Arial"), QStringLiteral("Liberation Sans") },
         { QStringLiteral("Courier New"), QStringLiteral("Liberation Mono") },
     };
     QFont font;
-    QStringList families { fromUtf8(description.family) };
-    if (const auto twin = metricTwins.find(families.front()); twin != metricTwins.end())
-        families.append(twin->second);
-    font.setFamilies(families);
+    QString family = fromUtf8(description.family);
+    if (const auto twin = metricTwins.find(family);
+        twin != metricTwins.end() && !QFontDatabase::hasFamily(family) && QFontDatabase::hasFamily(twin->second))
+        family = twin->second;
+    font.setFamily(family);
     font.setStyleHint(QFont::Serif);
     // Sized in pixels, not points, so that text keeps its place in a layout measured in twips.
     font.setPixelSize(qRound(description.points * twipsPerPoint / twipsPerPixel));
