@@ -5,6 +5,7 @@
 #include "Application.h"
 
 #include "FormWindow.h"
+#include "SessionBus.h"
 
 #include <QApplication>
 #include <QString>
@@ -46,6 +47,7 @@ void startupMessages(QtMsgType type, const QMessageLogContext& context, const QS
 
 int runProgram(int& argc, char** argv, ProgramDescription program)
 {
+    keepFromStartingASessionBus();
     previousHandler = qInstallMessageHandler(startupMessages);
     QApplication application(argc, argv);
     qInstallMessageHandler(previousHandler);
