@@ -11,6 +11,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
@@ -171,7 +172,11 @@ void FormWindow::build()
         resize(client);
     else
         setFixedSize(client);
-    setFont(windowFont(window.font));
+    const QFont font = windowFont(window.font);
+    // The window's font is the program's only one: as the application's too, no widget loads
+    // the desktop's default font on its way to the window's.
+    QApplication::setFont(font);
+    setFont(font);
     background_ = toQColor(window.backColour);
     // The surface is painted whole from the records, so nothing need be cleared under it.
     setAttribute(Qt::WA_OpaquePaintEvent);
