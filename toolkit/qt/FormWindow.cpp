@@ -53,9 +53,13 @@ QFont windowFont(const FontDescription& description)
     };
     QFont font;
     QString family = fromUtf8(description.family);
-    if (const auto twin = metricTwins.find(family);
-        twin != metricTwins.end() && !QFontDatabase::hasFamily(family) && QFontDatabase::hasFamily(twin->second))
-        family = twin->second;
+    if (const auto twin = metricTwins.find(family); twin != metricTwins.end()) {
+        // The list as the desktop has it: asking by name would resolve the name through
+        // fontconfig's aliases first.
+        const QStringList families = QFontDatabase::families();
+        if (!families.contains(family, Qt::CaseInsensitive) && families.contains(twin->second, Qt::CaseInsensitive))
+            family = twin->second;
+    }
     font.setFamily(family);
     font.setStyleHint(QFont::Serif);
     // Sized in pixels, not points, so that text keeps its place in a layout measured in twips.
