@@ -3,8 +3,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // first_frame PROGRAM [ARGS...]: starts the program and prints, on one line, the milliseconds
-// from its start to the first drawing on a window of its, and its peak resident memory then
+// from its start to the first drawing on a window of its (one that carries its process id, so
+// not a window manager's frame), and its peak resident memory then
 // (after a settling second); then ends it. Watches the X server through the Damage extension.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
 
@@ -33,6 +35,23 @@ long peakResidentKiB(pid_t pid)
             return std::strtol(line.c_str() + 6, nullptr, 10);
     }
     return -1;
+}
+
+// Whether the window is the program's own, not a window manager's frame around it.
+bool ownedBy(Display* display, Window window, pid_t pid)
+{
+    const Atom wmPid = XInternAtom(display, "_NET_WM_PID", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool found
+        = XGetWindowProperty(display, window, wmPid, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data)
+            == Success
+        && type == XA_CARDINAL && format == 32 && count == 1 && pid_t(*reinterpret_cast<unsigned long*>(data)) == pid;
+    if (data)
+        XFree(data);
+    return found;
 }
 
 int ignoreErrors(Display*, XErrorEvent*)
@@ -79,6 +98,8 @@ int main(int argc, char** argv)
         if (event.type == CreateNotify) {
             XDamageCreate(display, event.xcreatewindow.window, XDamageReportNonEmpty);
         } else if (event.type == damageEvent + XDamageNotify) {
+            if (!ownedBy(display, reinterpret_cast<XDamageNotifyEvent&>(event).drawable, child))
+                continue;
             const auto now = std::chrono::steady_clock::now();
             firstFrameMs = std::chrono::duration<double, std::milli>(now - started).count();
         }
