@@ -35,15 +35,15 @@ def cpu_seconds(pid):
 
 def start_ups(desktop, helper, programs, rounds):
     """Starts the programs one after another, round after round, each round in another order so
-    that none always follows the same one; returns {name: [(ms, kib) by round]}."""
+    that none always follows the same one; returns {name: [(ms, kib, cpu ms) by round]}."""
     names = list(programs)
     results = {name: [] for name in names}
     for r in range(rounds):
         shift = r % len(names)
         for name in names[shift:] + names[:shift]:
             out = desktop.run(helper, *programs[name], timeout=60)
-            ms, kib = re.search(r"first_frame_ms ([\d.]+) peak_rss_kib (\d+)", out).groups()
-            results[name].append((float(ms), int(kib)))
+            ms, kib, cpu = re.search(r"first_frame_ms ([\d.]+) peak_rss_kib (\d+) cpu_ms ([\d.]+)", out).groups()
+            results[name].append((float(ms), int(kib), float(cpu)))
     return results
 
 
@@ -58,6 +58,7 @@ def paired_rows(label, results, floors):
     the same round), with their spread."""
     rows = []
     for what, index, unit, scale, target in (("start-up to first frame", 0, "ms", 1, "<= 1.00"),
+                                             ("CPU time to first frame", 2, "ms", 1, ""),
                                              ("peak resident memory", 1, "MiB", 1024, "<= 1.00")):
         mine = [run[index] for run in results["velmora"]]
         rows.append((f"{what}, {label}", f"{statistics.median(mine) / scale:.1f} {unit}",
