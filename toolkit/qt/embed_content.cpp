@@ -19,6 +19,7 @@
 #include <QXmlStreamReader>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
