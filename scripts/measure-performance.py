@@ -4,9 +4,11 @@
 #
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-"""Whole-process figures for Velmora against a bare Qt 6 window, under Xvfb with openbox:
-start-up to the first painted frame, peak memory, the cost and timing of a real run, and what
-the program does at rest. Prints one table. Needs the bench preset built (cmake --build --preset
+"""Whole-process figures for Velmora under Xvfb: start-up to the first painted frame and peak
+memory against two bare Qt 6 windows (bench/bare_window and bench/bare_button_edit), started in
+turn in the same rounds, with openbox and with no window manager, as ratios per round with their
+spread; then, with openbox, the cost and timing of a real run and what the program does at rest.
+Prints one table. Needs the bench preset built (cmake --build --preset
 bench) and the default one (for the program)."""
 
 import argparse
@@ -31,16 +33,47 @@ def cpu_seconds(pid):
     return total / 1e9
 
 
-def first_frames(desktop, helper, programs, rounds):
-    """Alternates the programs; returns {name: ([ms...], [kib...])}."""
-    results = {name: ([], []) for name in programs}
-    for _ in range(rounds):
-        for name, command in programs.items():
-            out = desktop.run(helper, *command, timeout=60)
-            ms, kib = re.search(r"first_frame_ms ([\d.]+) peak_rss_kib (\d+)", out).groups()
-            results[name][0].append(float(ms))
-            results[name][1].append(int(kib))
+def start_ups(desktop, helper, programs, rounds):
+    """Starts the programs one after another, round after round, each round in another order so
+    that none always follows the same one; returns {name: [(ms, kib, cpu ms) by round]}."""
+    names = list(programs)
+    results = {name: [] for name in names}
+    for r in range(rounds):
+        shift = r % len(names)
+        for name in names[shift:] + names[:shift]:
+            out = desktop.run(helper, *programs[name], timeout=60)
+            ms, kib, cpu = re.search(r"first_frame_ms ([\d.]+) peak_rss_kib (\d+) cpu_ms ([\d.]+)", out).groups()
+            results[name].append((float(ms), int(kib), float(cpu)))
     return results
+
+
+def spread(values):
+    """Median, quartiles and range, as one short text."""
+    q1, median, q3 = statistics.quantiles(values, n=4, method="inclusive")
+    return median, f"quartiles {q1:.3f}-{q3:.3f}, range {min(values):.3f}-{max(values):.3f}"
+
+
+def paired_rows(label, results, floors):
+    """Velmora's medians, and its ratio to each floor taken round by round (both started within
+    the same round), with their spread."""
+    rows = []
+    for what, index, unit, scale, target in (("start-up to first frame", 0, "ms", 1, "<= 1.00"),
+                                             ("CPU time to first frame", 2, "ms", 1, ""),
+                                             ("peak resident memory", 1, "MiB", 1024, "<= 1.00")):
+        mine = [run[index] for run in results["velmora"]]
+        rows.append((f"{what}, {label}", f"{statistics.median(mine) / scale:.1f} {unit}",
+                     ", ".join(f"{floor} {statistics.median(run[index] for run in results[floor]) / scale:.1f}"
+                               for floor in floors), ""))
+        for floor in floors:
+            ratios = [a[index] / b[index] for a, b in zip(results["velmora"], results[floor])]
+            median, rest = spread(ratios)
+            rows.append((f"  ratio to {floor}", f"median {median:.3f}", rest, target))
+    return rows
+
+
+def load_average():
+    with open("/proc/loadavg") as load:
+        return " ".join(load.read().split()[:3])
 
 
 def wakeups_at_rest(desktop, pid, seconds):
@@ -82,25 +115,34 @@ def tick_times(desktop, exe):
 
 
 def main():
+    if not os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
+        # A session bus, as on a desktop, so that no program of the comparison starts one.
+        os.execvp("dbus-run-session", ["dbus-run-session", "--", sys.executable, *sys.argv])
     parser = argparse.ArgumentParser(description=__doc__)
-    parser.add_argument("--rounds", type=int, default=15, help="start-ups of each program")
+    parser.add_argument("--rounds", type=int, default=21, help="start-ups of each program on each desktop")
+    parser.add_argument("--start-up-only", action="store_true", help="only the start-up and memory figures")
     parser.add_argument("--build", default=os.path.join(ROOT, "build"))
     parser.add_argument("--bench-build", default=os.path.join(ROOT, "build-bench"))
     args = parser.parse_args()
     exe = os.path.join(args.build, "app", "velmora")
     helper = os.path.join(args.bench_build, "bench", "first_frame")
-    bare = os.path.join(args.bench_build, "bench", "bare_window")
     desk.EXE = exe
     rows = []
     desktop = desk.Desktop()
     try:
-        frames = first_frames(desktop, helper, {"velmora": [exe], "bare": [bare]}, args.rounds)
-        v_ms, b_ms = (statistics.median(frames[n][0]) for n in ("velmora", "bare"))
-        v_kib, b_kib = (statistics.median(frames[n][1]) for n in ("velmora", "bare"))
-        rows += [("start-up to first frame, median", f"{v_ms:.1f} ms", f"bare {b_ms:.1f} ms, ratio {v_ms / b_ms:.3f}",
-                  "<= 1.15"),
-                 ("peak resident memory, median", f"{v_kib / 1024:.1f} MiB", f"bare {b_kib / 1024:.1f} MiB, ratio "
-                  f"{v_kib / b_kib:.3f}", "<= 1.10")]
+        floors = ("bare_window", "bare_button_edit")
+        programs = {"velmora": [exe], **{floor: [os.path.join(args.bench_build, "bench", floor)] for floor in floors}}
+        loads = [load_average()]
+        rows += paired_rows("openbox", start_ups(desktop, helper, programs, args.rounds), floors)
+        bare_desktop = desk.Desktop(window_manager=False)
+        try:
+            rows += paired_rows("no window manager", start_ups(bare_desktop, helper, programs, args.rounds), floors)
+        finally:
+            bare_desktop.close()
+        loads.append(load_average())
+        rows.append(("load average, before and after", loads[0], loads[1], f"{os.cpu_count()} cores"))
+        if args.start_up_only:
+            return report(rows)
 
         app = desk.Velmora(desktop)
         try:
@@ -136,9 +178,13 @@ def main():
     finally:
         desktop.close()
 
-    print(f"{'measure':36} {'Velmora':22} {'detail':44} target")
+    return report(rows)
+
+
+def report(rows):
+    print(f"{'measure':40} {'Velmora':16} {'detail':52} target")
     for row in rows:
-        print(f"{row[0]:36} {row[1]:22} {row[2]:44} {row[3]}")
+        print(f"{row[0]:40} {row[1]:16} {row[2]:52} {row[3]}")
     return 0
 
 

@@ -20,6 +20,8 @@ tests=(
   # the desktop tests: an X server, a window manager, real input, screenshots, the screen reader
   xvfb xauth openbox xdotool x11-utils wmctrl imagemagick fonts-dejavu-core
   python3 python3-pyatspi at-spi2-core dbus procps strace valgrind
+  # what libdbus runs to start a session bus of its own, which the program must not let it do
+  dbus-x11
   # Wayland sessions and Qt's own texts
   weston xwayland qt6-wayland qt6-translations-l10n
   # the Windows program, cross-built and run under Wine

@@ -58,7 +58,7 @@ def near(colour, expected, tolerance=0):
 
 
 class Desktop:
-    def __init__(self, width=1280, height=1024, extra_env=None):
+    def __init__(self, width=1280, height=1024, extra_env=None, window_manager=True):
         read_end, write_end = os.pipe()
         self.xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24", "-nolisten", "tcp"],
@@ -78,6 +78,9 @@ class Desktop:
                     if k not in ("QT_QPA_PLATFORM", "QT_SCALE_FACTOR", "WAYLAND_DISPLAY")}
         self.env["DISPLAY"] = ":" + number.decode().strip()
         self.env.update(extra_env or {})
+        self.wm = None
+        if not window_manager:
+            return
         self.wm = subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         wait_for(lambda: "window id" in self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False),
                  what="the window manager")
@@ -95,6 +98,8 @@ class Desktop:
 
     def close(self):
         for process in (self.wm, self.xvfb):
+            if process is None:
+                continue
             process.terminate()
             try:
                 process.wait(5)

@@ -8,12 +8,13 @@ large scales, closing at any moment, frantic clicking, and a watch on what it op
 import os
 import random
 import re
+import shutil
 import subprocess
 import tempfile
 import time
 import unittest
 
-from desktop import Desktop, DesktopTestCase, Velmora, circle_in, near, wait_for
+from desktop import EXE, Desktop, DesktopTestCase, Velmora, circle_in, near, wait_for
 
 DRIVER = os.environ.get("VELMORA_DRIVER", "window_driver")
 BACKGROUND = (128, 128, 255)
@@ -182,6 +183,35 @@ class NothingWritten(unittest.TestCase):
         for call in connects:
             self.assertTrue(any(a in call for a in allowed) or "AF_NETLINK" in call, call)
         self.assertEqual(set(os.listdir(runtime_dir)), before)
+
+
+class NoSessionBus(unittest.TestCase):
+    def test_without_a_session_bus_starts_no_program_and_writes_nothing_home(self):
+        # dbus-launch is what libdbus would run to start a bus of its own.
+        self.assertIsNotNone(shutil.which("dbus-launch"), "dbus-x11, from the tests list of scripts/setup.sh")
+        scratch = tempfile.mkdtemp()
+        home, runtime_dir = os.path.join(scratch, "home"), os.path.join(scratch, "runtime")
+        os.mkdir(home)
+        os.mkdir(runtime_dir, 0o700)
+        desktop = Desktop()
+        self.addCleanup(desktop.close)
+        desktop.env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+        trace = os.path.join(scratch, "trace")
+        # A home and a runtime folder of the program's own, with no bus socket in the latter.
+        app = Velmora(desktop, wrapper=("strace", "-f", "-qq", "-o", trace, "-e", "trace=execve"), HOME=home,
+                      XDG_RUNTIME_DIR=runtime_dir)
+        self.addCleanup(app.stop)
+        app.click(40, 20)
+        time.sleep(1)
+        app.close_by_window_manager()
+        status = app.finish(10)
+        with open(trace) as log:
+            started = [line for line in log.read().splitlines() if re.match(r"\d+\s+execve\(", line)]
+        self.assertEqual(len(started), 1, started)
+        self.assertIn(os.path.basename(EXE), started[0])
+        created = [os.path.join(folder, name) for folder, folders, files in os.walk(home) for name in folders + files]
+        self.assertEqual(created, [])
+        self.assertEqual(status, 0)
 
 
 if __name__ == "__main__":

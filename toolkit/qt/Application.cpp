@@ -5,6 +5,7 @@
 #include "Application.h"
 
 #include "FormWindow.h"
+#include "SessionBus.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -159,6 +160,7 @@ int runProgram(int& argc, char** argv, ProgramDescription program)
 {
     guardStandardStreams();
     choosePlatform();
+    keepFromStartingASessionBus();
     previousHandler = qInstallMessageHandler(startupMessages);
     QApplication application(argc, argv);
     installQtTranslations();

@@ -5,6 +5,7 @@
 #include "FormWindow.h"
 
 #include "ColourButton.h"
+#include "EmbeddedContent.h"
 #include "PictureBox.h"
 #include "Twips.h"
 #include "X11Frame.h"
@@ -13,10 +14,12 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImageReader>
@@ -44,18 +47,23 @@ QString fromUtf8(const std::string& text)
 
 QFont windowFont(const FontDescription& description)
 {
-    // A metric twin, where the desktop has it, is found at once; a generic fallback costs a
-    // fontconfig search at start-up.
+    // A family the desktop lacks costs a fallback search through fontconfig at start-up, which
+    // ends at its metric twin where there is one: so the twin is asked for by name instead.
     static const std::map<QString, QString> metricTwins = {
         { QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif") },
         { QStringLiteral("Arial"), QStringLiteral("Liberation Sans") },
         { QStringLiteral("Courier New"), QStringLiteral("Liberation Mono") },
     };
     QFont font;
-    QStringList families { fromUtf8(description.family) };
-    if (const auto twin = metricTwins.find(families.front()); twin != metricTwins.end())
-        families.append(twin->second);
-    font.setFamilies(families);
+    QString family = fromUtf8(description.family);
+    if (const auto twin = metricTwins.find(family); twin != metricTwins.end()) {
+        // The list as the desktop has it: asking by name would resolve the name through
+        // fontconfig's aliases first.
+        const QStringList families = QFontDatabase::families();
+        if (!families.contains(family, Qt::CaseInsensitive) && families.contains(twin->second, Qt::CaseInsensitive))
+            family = twin->second;
+    }
+    font.setFamily(family);
     font.setStyleHint(QFont::Serif);
     // Sized in pixels, not points, so that text keeps its place in a layout measured in twips.
     font.setPixelSize(qRound(description.points * twipsPerPoint / twipsPerPixel));
@@ -66,17 +74,27 @@ QFont windowFont(const FontDescription& description)
     return font;
 }
 
-QString readText(const ControlDescription& control)
+QString decodeText(const ControlDescription& control, const char* encoding)
 {
     QFile file(fromUtf8(control.content));
     if (!file.open(QIODevice::ReadOnly)) {
         qWarning("Velmora: cannot read %s", control.content.c_str());
         return {};
     }
-    QStringDecoder decoder(control.contentEncoding.empty() ? "UTF-8" : control.contentEncoding.c_str());
+    QStringDecoder decoder(encoding);
     QString text = decoder(file.readAll());
     if (!decoder.isValid() || decoder.hasError())
-        qWarning("Velmora: %s is not valid %s", control.content.c_str(), control.contentEncoding.c_str());
+        qWarning("Velmora: %s is not valid %s", control.content.c_str(), encoding);
+    return text;
+}
+
+QString readText(const ControlDescription& control)
+{
+    const char* encoding = control.contentEncoding.empty() ? "UTF-8" : control.contentEncoding.c_str();
+    // Decoded when the program was built, where it can be: no converter is loaded at start.
+    QString text = embeddedText(control.content, encoding).value_or(QString());
+    if (text.isNull())
+        text = decodeText(control, encoding);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     // The last line's terminator ends that line; it does not begin another.
     if (text.endsWith(QLatin1Char('\n')))
@@ -87,6 +105,9 @@ QString readText(const ControlDescription& control)
 // By its name's suffix only: probing the content would load every image plugin there is.
 QImage readPicture(const std::string& path)
 {
+    // Decoded when the program was built, where it can be: no image plugin is loaded at start.
+    if (QImage embedded = embeddedPicture(path); !embedded.isNull())
+        return embedded;
     const QString name = fromUtf8(path);
     QImageReader reader(name, QFileInfo(name).suffix().toLatin1());
     reader.setAutoDetectImageFormat(false);
@@ -158,7 +179,11 @@ void FormWindow::build()
         resize(client);
     else
         setFixedSize(client);
-    setFont(windowFont(window.font));
+    const QFont font = windowFont(window.font);
+    // The window's font is the program's only one: as the application's too, no widget loads
+    // the desktop's default font on its way to the window's.
+    QApplication::setFont(font);
+    setFont(font);
     background_ = toQColor(window.backColour);
     // The surface is painted whole from the records, so nothing need be cleared under it.
     setAttribute(Qt::WA_OpaquePaintEvent);
