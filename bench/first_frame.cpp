@@ -18,6 +18,7 @@
 #include <string>
 #include <thread>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -61,6 +62,12 @@ int main(int argc, char** argv)
     const auto started = std::chrono::steady_clock::now();
     const pid_t child = fork();
     if (child == 0) {
+        // Its output is not ours, and helpers it starts (Wine's) must not hold our pipe open.
+        if (const int null = open("/dev/null", O_WRONLY); null >= 0) {
+            dup2(null, STDOUT_FILENO);
+            dup2(null, STDERR_FILENO);
+            close(null);
+        }
         execvp(argv[1], argv + 1);
         _exit(127);
     }

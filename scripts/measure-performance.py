@@ -167,22 +167,28 @@ def measure_windows(args):
             time.sleep(1)
             before, started = cpu_seconds(app.pid), time.monotonic()
             app.click(40, 20)
+            # Off the button: Wine polls the pointer while one lies under it, for the hover look.
+            desktop.run("xdotool", "mousemove", "0", "0")
             time.sleep(51)
             cpu, wall = cpu_seconds(app.pid) - before, time.monotonic() - started
             rows.append(("CPU over a whole run", f"{100 * cpu / wall:.3f} % of a core", f"{cpu:.2f} s in {wall:.1f} s",
                          "the program's process, not the wine server"))
         finally:
             app.stop()
-        groups = tick_times(desktop, exe)
-        ticks = groups[1:]
-        intervals = [(b - a) * 1000 for a, b in zip(ticks, ticks[1:])]
-        if len(ticks) == 501:
-            rows += [("run, click to last tick", f"{(ticks[-1] - groups[0]):.3f} s", "501 ticks", "50.1 s"),
-                     ("tick interval", f"mean {statistics.mean(intervals):.2f} ms",
-                      f"min {min(intervals):.2f}, max {max(intervals):.2f} ms", ""),
-                     ("drift after 501 ticks", f"{(ticks[-1] - ticks[0]) * 1000 - 50000:+.1f} ms", "", "")]
-        else:
-            rows.append(("ticks seen", str(len(ticks)), "expected 501", ""))
+        # Wine writes to its own server as much as to the X server, so the run is timed from outside:
+        # from the click until the last tick has hidden the circle, to a screenshot's time.
+        app = desk.Velmora(desktop)
+        try:
+            time.sleep(1)
+            clicked = time.monotonic()
+            app.click(40, 20)
+            time.sleep(49.5)
+            while desk.circle_in(app.screenshot(), 1.0) is not None and time.monotonic() - clicked < 60:
+                pass
+            rows.append(("run, click to last tick", f"{time.monotonic() - clicked:.2f} s",
+                         "to the first screenshot without the circle", "50.1 s"))
+        finally:
+            app.stop()
     finally:
         server.terminate()
         server.wait()
