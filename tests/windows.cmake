@@ -14,7 +14,7 @@ endif()
 
 # One Wine prefix for the unit tests, made once before them: a first start of Wine sets it up.
 set(wine_env "WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix" "WINEDEBUG=-all" "WINEDLLOVERRIDES=mscoree,mshtml=")
-add_test(NAME wine_prefix COMMAND ${VELMORA_WINE} wineboot --init)
+add_test(NAME wine_prefix COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/make-wine-prefix.sh ${VELMORA_WINE})
 set_tests_properties(wine_prefix PROPERTIES LABELS windows FIXTURES_SETUP wine_prefix ENVIRONMENT "${wine_env}"
   TIMEOUT 300)
 
@@ -67,3 +67,6 @@ add_test(NAME windows_executable
   COMMAND ${VELMORA_PYTHON} -m unittest -v test_executable
   WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/windows)
 set_tests_properties(windows_executable PROPERTIES LABELS windows ENVIRONMENT "${desktop_env}")
+
+# The Win32 window itself, on Wine's null display driver: no X server needed.
+velmora_windows_gtest(win32_window_test velmora_app velmora_windows_resources velmora_toolkit_win32)

@@ -635,6 +635,26 @@ LRESULT CALLBACK FormWindow::pictureProc(HWND picture, UINT message, WPARAM wPar
     }
 }
 
+HWND FormWindow::child(std::string_view name, std::optional<std::int16_t> element) const
+{
+    const auto records = runtime_.form().records();
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (records[i].name == name && records[i].element == element)
+            return children_[i].handle;
+    }
+    return nullptr;
+}
+
+bool FormWindow::timerRunning(std::string_view name) const
+{
+    const auto records = runtime_.form().records();
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (records[i].name == name && timers_[i])
+            return timers_[i]->active();
+    }
+    return false;
+}
+
 void FormWindow::stopTimers()
 {
     for (const auto& timer : timers_) {

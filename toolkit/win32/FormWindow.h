@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -53,6 +54,10 @@ public:
     void handleSignalled(std::size_t place);
     /** Keyboard navigation and the Enter key, before the message reaches a control. */
     bool preTranslate(const MSG& message);
+
+    /** The window of a windowed control, or nullptr; for tests. */
+    HWND child(std::string_view name, std::optional<std::int16_t> element = {}) const;
+    bool timerRunning(std::string_view name) const;
 
     /** Set once the program is to end; the exit status. */
     int exitCode() const noexcept { return exitCode_; }
