@@ -75,6 +75,12 @@ int main()
             window.fireTimer("Timer1");
             UpdateWindow(handle);
         });
+        // The floor: a paint cycle of four pixels, which is mostly the system's own cost.
+        measure("fourPixelRepaint", window, minSeconds, [&] {
+            const RECT corner { 0, 0, 2, 2 };
+            InvalidateRect(handle, &corner, FALSE);
+            UpdateWindow(handle);
+        });
         measure("wholeWindowRepaint", window, minSeconds, [&] {
             InvalidateRect(handle, nullptr, FALSE);
             UpdateWindow(handle);

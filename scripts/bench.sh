@@ -18,13 +18,19 @@ for scale in 1 2; do
   echo "QT_SCALE_FACTOR=$scale"
   QT_SCALE_FACTOR=$scale build-bench/bench/repaint_bench --benchmark_min_time="$min_time"
 done
-# The Win32 window's tick and repaint, under Wine in an X server, where the windows preset is built.
+# The Win32 window's tick and repaint under Wine, where the windows preset is built: on Wine's
+# null display driver, as the Qt one runs offscreen, and in an X server.
 if [ -x build-windows/bench/win32_repaint_bench.exe ]; then
-  echo "Win32 binding, under Wine"
   prefix=$(mktemp -d -t velmora-wine.XXXXXX)
-  VELMORA_BENCH_MIN_TIME=$min_time WINEPREFIX="$prefix/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
-    xvfb-run -a sh -c 'wine wineboot --init && wine build-windows/bench/win32_repaint_bench.exe; wineserver -k'
+  export VELMORA_BENCH_MIN_TIME=$min_time WINEPREFIX="$prefix/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  tests/windows/make-wine-prefix.sh >/dev/null 2>&1
+  echo "Win32 binding, under Wine, null display driver"
+  wine build-windows/bench/win32_repaint_bench.exe
+  wine reg delete 'HKCU\Software\Wine\Drivers' /v Graphics /f >/dev/null 2>&1
+  echo "Win32 binding, under Wine, in Xvfb"
+  xvfb-run -a sh -c 'wine build-windows/bench/win32_repaint_bench.exe; wineserver -k'
   rm -rf "$prefix"
+  unset WINEPREFIX
 fi
 if [ "${1:-}" = "--whole" ]; then
   cmake --preset default -DVELMORA_BUILD_TESTS=ON >/dev/null
