@@ -113,6 +113,22 @@ TEST(Layers, StackWindowsAboveTheSurfaceAndTabByIndex)
     EXPECT_EQ(layers.timers, (std::vector<std::size_t> { 2 }));
 }
 
+TEST(TabOrder, CyclesBothWaysAndSkipsWhatCannotTakeTheFocus)
+{
+    const Layers layers = layersOf(velmora::app::velmoraWindow());
+    const auto all = [](std::size_t) { return true; };
+    // Text1 (3), Command1 (1), Picture1 (0).
+    EXPECT_EQ(nextInTabOrder(layers, 3, true, all), 1u);
+    EXPECT_EQ(nextInTabOrder(layers, 0, true, all), 3u);
+    EXPECT_EQ(nextInTabOrder(layers, 3, false, all), 0u);
+    EXPECT_EQ(nextInTabOrder(layers, std::nullopt, true, all), 3u);
+    EXPECT_EQ(nextInTabOrder(layers, std::nullopt, false, all), 0u);
+    const auto buttonHidden = [](std::size_t i) { return i != 1; };
+    EXPECT_EQ(nextInTabOrder(layers, 3, true, buttonHidden), 0u);
+    EXPECT_EQ(nextInTabOrder(layers, 3, true, [](std::size_t i) { return i == 3; }), 3u);
+    EXPECT_EQ(nextInTabOrder(layers, 3, true, [](std::size_t) { return false; }), std::nullopt);
+}
+
 constexpr ColourValue blue = 0x00FF0000;
 constexpr ColourValue black = 0;
 

@@ -36,6 +36,24 @@ Layers layersOf(const WindowDescription& window)
     return layers;
 }
 
+std::optional<std::size_t> nextInTabOrder(const Layers& layers, std::optional<std::size_t> from, bool forward,
+    const std::function<bool(std::size_t)>& canTakeFocus)
+{
+    const auto& order = layers.tabOrder;
+    const std::size_t count = order.size();
+    if (count == 0)
+        return std::nullopt;
+    const auto here = from ? std::find(order.begin(), order.end(), *from) : order.end();
+    // From outside the order, Tab starts at the first and Shift+Tab at the last.
+    std::size_t at = here == order.end() ? (forward ? count - 1 : 0) : std::size_t(here - order.begin());
+    for (std::size_t step = 0; step < count; ++step) {
+        at = forward ? (at + 1) % count : (at + count - 1) % count;
+        if (canTakeFocus(order[at]))
+            return order[at];
+    }
+    return std::nullopt;
+}
+
 ShownRecords::ShownRecords(std::span<const ControlRecord> records)
     : shown_(records.begin(), records.end())
 {

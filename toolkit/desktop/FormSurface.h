@@ -10,6 +10,8 @@
 #include <WindowDescription.h>
 
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -27,6 +29,14 @@ struct Layers {
 };
 
 Layers layersOf(const WindowDescription& window);
+
+/**
+ * The control that Tab (forward) or Shift+Tab moves the focus to from the one at index `from`
+ * (none: from outside the order), skipping those that cannot take it now: back to itself when
+ * no other can, none when none can.
+ */
+std::optional<std::size_t> nextInTabOrder(const Layers& layers, std::optional<std::size_t> from, bool forward,
+    const std::function<bool(std::size_t)>& canTakeFocus);
 
 /** What a handler changed in a control that the desktop shows as a window or runs as a timer. */
 struct Change {

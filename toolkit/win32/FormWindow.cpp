@@ -378,22 +378,16 @@ bool FormWindow::preTranslate(const MSG& message)
 
 void FormWindow::moveFocus(bool forward)
 {
-    const auto& order = layers_.tabOrder;
-    if (order.empty())
-        return;
     const HWND focus = GetFocus();
-    const auto here
-        = std::find_if(order.begin(), order.end(), [&](std::size_t i) { return children_[i].handle == focus; });
-    const std::size_t count = order.size();
-    std::size_t at = here == order.end() ? (forward ? count - 1 : 0) : std::size_t(here - order.begin());
-    for (std::size_t step = 0; step < count; ++step) {
-        at = forward ? (at + 1) % count : (at + count - 1) % count;
-        const HWND candidate = children_[order[at]].handle;
-        if (IsWindowVisible(candidate) && IsWindowEnabled(candidate)) {
-            SetFocus(candidate);
-            return;
-        }
+    std::optional<std::size_t> from;
+    for (std::size_t i = 0; i < children_.size(); ++i) {
+        if (children_[i].handle && children_[i].handle == focus)
+            from = i;
     }
+    const auto next = desktop::nextInTabOrder(layers_, from, forward,
+        [this](std::size_t i) { return IsWindowVisible(children_[i].handle) && IsWindowEnabled(children_[i].handle); });
+    if (next)
+        SetFocus(children_[*next].handle);
 }
 
 LRESULT CALLBACK FormWindow::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
