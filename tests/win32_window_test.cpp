@@ -119,6 +119,25 @@ TEST_F(Win32Window, PlacesTheChildWindowsAtTheirPixelsInDescriptionOrder)
     EXPECT_EQ(GetWindow(GetWindow(first, GW_HWNDNEXT), GW_HWNDNEXT), control("Text1", 0));
 }
 
+TEST_F(Win32Window, MovedToAMonitorOfTwiceTheDpiScalesEverythingFromTwips)
+{
+    RECT suggested {};
+    GetWindowRect(window->handle(), &suggested);
+    SendMessageW(window->handle(), WM_DPICHANGED, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&suggested));
+    RECT client {};
+    GetClientRect(window->handle(), &client);
+    EXPECT_EQ(client.right, 922);
+    EXPECT_EQ(client.bottom, 778);
+    EXPECT_EQ(inParent(control("Picture1")), (RECT { 448, 288, 542, 400 }));
+    EXPECT_EQ(inParent(control("Text1", 0)), (RECT { 16, 400, 898, 770 }));
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(control("Text1", 0), WM_GETFONT, 0, 0));
+    LOGFONTW description {};
+    ASSERT_TRUE(GetObjectW(font, sizeof(description), &description));
+    EXPECT_EQ(description.lfHeight, -32);
+    EXPECT_EQ(description.lfCharSet, 204);
+    EXPECT_STREQ(description.lfFaceName, L"Times New Roman");
+}
+
 TEST_F(Win32Window, StartsWithTheFocusAndTheCaretAtTheStartOfTheText)
 {
     const HWND text = control("Text1", 0);

@@ -245,10 +245,20 @@ void FormWindow::applyScale(UINT dpi)
     placeChildren();
     const WindowDescription& window = runtime_.program().window;
     const desktop::PixelRectF client = desktop::toPixels(0, 0, window.clientWidth, window.clientHeight, scale_);
-    const RECT frame = frameAround(int(std::lround(client.width)), int(std::lround(client.height)),
-        DWORD(GetWindowLongPtrW(window_, GWL_STYLE)), dpi_);
-    SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
-        SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const int width = int(std::lround(client.width));
+    const int height = int(std::lround(client.height));
+    const RECT frame = frameAround(width, height, DWORD(GetWindowLongPtrW(window_, GWL_STYLE)), dpi_);
+    frameSize_ = { frame.right - frame.left, frame.bottom - frame.top };
+    SetWindowPos(window_, nullptr, 0, 0, frameSize_.cx, frameSize_.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // Where the caption bar does not follow the monitor's dpi (per-monitor awareness before
+    // Windows 10 1703, Wine), the frame worked out for that dpi is off: the client area decides.
+    RECT actual {};
+    GetClientRect(window_, &actual);
+    if (actual.right != width || actual.bottom != height) {
+        frameSize_.cx += width - actual.right;
+        frameSize_.cy += height - actual.bottom;
+        SetWindowPos(window_, nullptr, 0, 0, frameSize_.cx, frameSize_.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     InvalidateRect(window_, nullptr, FALSE);
 }
 
@@ -452,6 +462,13 @@ LRESULT FormWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
                 SetFocus(children_[layers_.tabOrder.front()].handle);
         }
         return 0;
+    case WM_GETMINMAXINFO: {
+        // The client area keeps its size in twips even where the screen is smaller than the frame.
+        auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
+        limits->ptMaxTrackSize.x = std::max(limits->ptMaxTrackSize.x, frameSize_.cx);
+        limits->ptMaxTrackSize.y = std::max(limits->ptMaxTrackSize.y, frameSize_.cy);
+        return 0;
+    }
     case WM_ENTERSIZEMOVE:
     case WM_ENTERMENULOOP:
         SetTimer(window_, modalLoopTimer, USER_TIMER_MINIMUM, nullptr);

@@ -103,6 +103,7 @@ private:
     HBITMAP bufferBitmap_ = nullptr;
     std::uint32_t* bufferPixels_ = nullptr;
     SIZE bufferSize_ {};
+    SIZE frameSize_ {}; // the outer frame around the client area at the current dpi
     double scale_ = 1.0;
     UINT dpi_ = 96;
     bool loaded_ = false;
