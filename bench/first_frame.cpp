@@ -22,6 +22,7 @@
 #include <thread>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -101,6 +102,12 @@ int main(int argc, char** argv)
     const auto started = std::chrono::steady_clock::now();
     const pid_t child = fork();
     if (child == 0) {
+        // Its output is not ours, and helpers it starts (Wine's) must not hold our pipe open.
+        if (const int null = open("/dev/null", O_WRONLY); null >= 0) {
+            dup2(null, STDOUT_FILENO);
+            dup2(null, STDERR_FILENO);
+            close(null);
+        }
         execvp(argv[1], argv + 1);
         _exit(127);
     }
@@ -131,7 +138,13 @@ int main(int argc, char** argv)
     const long peak = peakResidentKiB(child);
     kill(child, SIGTERM);
     int status = 0;
-    waitpid(child, &status, 0);
+    // Wine's processes take a terminate signal as a request; a second later it is an order.
+    for (int i = 0; i < 20 && waitpid(child, &status, WNOHANG) == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (waitpid(child, &status, WNOHANG) == 0) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+    }
     XCloseDisplay(display);
     if (firstFrameMs < 0) {
         std::fprintf(stderr, "first_frame: no frame within 20 s\n");

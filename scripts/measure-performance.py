@@ -123,7 +123,11 @@ def main():
     parser.add_argument("--start-up-only", action="store_true", help="only the start-up and memory figures")
     parser.add_argument("--build", default=os.path.join(ROOT, "build"))
     parser.add_argument("--bench-build", default=os.path.join(ROOT, "build-bench"))
+    parser.add_argument("--windows", action="store_true",
+                        help="velmora.exe of the windows preset under Wine, against the Linux program")
     args = parser.parse_args()
+    if args.windows:
+        return measure_windows(args)
     exe = os.path.join(args.build, "app", "velmora")
     helper = os.path.join(args.bench_build, "bench", "first_frame")
     desk.EXE = exe
@@ -185,6 +189,59 @@ def report(rows):
     print(f"{'measure':40} {'Velmora':16} {'detail':52} target")
     for row in rows:
         print(f"{row[0]:40} {row[1]:16} {row[2]:52} {row[3]}")
+    return 0
+
+
+def measure_windows(args):
+    """Start-up of velmora.exe under Wine next to the Linux build's, its size, and the timing of a run."""
+    linux = os.path.join(args.build, "app", "velmora")
+    exe = os.path.join(ROOT, "build-windows", "app", "velmora.exe")
+    helper = os.path.join(args.bench_build, "bench", "first_frame")
+    desk.EXE, desk.LAUNCHER, desk.WINE = exe, ["wine"], True
+    rows = [("velmora.exe", f"{os.path.getsize(exe) / 1024:.0f} KiB", "statically linked, stripped", "< 1 MiB")]
+    desktop = desk.Desktop()
+    # A wine server that stays up, as the system does on Windows: each start then is the program's own.
+    server = subprocess.Popen(["wineserver", "-f", "-p"], env=desktop.env, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL)
+    try:
+        frames = first_frames(desktop, helper, {"wine": ["wine", exe], "linux": [linux]}, args.rounds)
+        w_ms, l_ms = (statistics.median(frames[n][0]) for n in ("wine", "linux"))
+        rows.append(("start-up to first frame, median", f"{w_ms:.1f} ms under Wine", f"Linux build {l_ms:.1f} ms",
+                     ""))
+        app = desk.Velmora(desktop)
+        try:
+            time.sleep(1)
+            before, started = cpu_seconds(app.pid), time.monotonic()
+            app.click(40, 20)
+            # Off the button: Wine polls the pointer while one lies under it, for the hover look.
+            desktop.run("xdotool", "mousemove", "0", "0")
+            time.sleep(51)
+            cpu, wall = cpu_seconds(app.pid) - before, time.monotonic() - started
+            rows.append(("CPU over a whole run", f"{100 * cpu / wall:.3f} % of a core", f"{cpu:.2f} s in {wall:.1f} s",
+                         "the program's process, not the wine server"))
+        finally:
+            app.stop()
+        # Wine writes to its own server as much as to the X server, so the run is timed from outside:
+        # from the click until the last tick has hidden the circle, to a screenshot's time.
+        app = desk.Velmora(desktop)
+        try:
+            time.sleep(1)
+            clicked = time.monotonic()
+            app.click(40, 20)
+            time.sleep(49.5)
+            while desk.circle_in(app.screenshot(), 1.0) is not None and time.monotonic() - clicked < 60:
+                pass
+            rows.append(("run, click to last tick", f"{time.monotonic() - clicked:.2f} s",
+                         "to the first screenshot without the circle", "50.1 s"))
+        finally:
+            app.stop()
+    finally:
+        server.terminate()
+        server.wait()
+        desktop.close()
+    print(f"{'measure':36} {'Velmora':22} {'detail':44} target")
+    for row in rows:
+        print(f"{row[0]:36} {row[1]:22} {row[2]:44} {row[3]}")
     return 0
 
 

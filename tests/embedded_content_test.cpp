@@ -23,7 +23,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("resource");
         QTest::addColumn<QByteArray>("format");
         QTest::newRow("observer arrow") << QStringLiteral(":/velmora/observer-arrow.jpg") << QByteArray("jpg");
-        QTest::newRow("icon") << QStringLiteral(":/velmora/velmora.png") << QByteArray("png");
+        QTest::newRow("icon") << QStringLiteral(":/velmora/velmora.ico") << QByteArray("ico");
     }
     void picturesAreTheReadersPixels()
     {

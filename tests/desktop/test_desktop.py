@@ -12,7 +12,7 @@ import tempfile
 import time
 import unittest
 
-from desktop import CAPTION, EXE, Desktop, DesktopTestCase, Velmora, circle_in, near, wait_for
+from desktop import CAPTION, EXE, WINE, Desktop, DesktopTestCase, Velmora, circle_in, near, wait_for
 from xproxy import HidingProxy
 
 BACKGROUND = (128, 128, 255)
@@ -143,6 +143,7 @@ class Screen(OnDesktop):
 
 class ScreenAtScaleTwo(Screen):
     scale_env = {"QT_SCALE_FACTOR": "2"}
+    dpi = 192
 
     def test_the_client_area_doubles(self):
         self.assertEqual(self.app.geometry()[2:], (922, 778))
@@ -150,6 +151,7 @@ class ScreenAtScaleTwo(Screen):
 
 class WindowAtScaleOneAndAHalf(OnDesktop):
     scale_env = {"QT_SCALE_FACTOR": "1.5"}
+    dpi = 144
 
     def test_the_client_area_keeps_its_proportions(self):
         width, height = self.app.geometry()[2:]
@@ -198,6 +200,7 @@ def free_display():
     return next(f":{n}" for n in range(98, 200) if not os.path.exists(f"/tmp/.X11-unix/X{n}"))
 
 
+@unittest.skipIf(WINE, "a Windows program always has its desktop")
 class StartupFailures(unittest.TestCase):
     """Each failure of the platform before the window shows: one line and status 1, never a signal."""
 
@@ -243,6 +246,7 @@ class StartupFailures(unittest.TestCase):
         self.assertEqual(result.returncode, 1)
 
 
+@unittest.skipIf(WINE, "the X server and Qt's own start-up are Linux's")
 class StartupOnDesktop(DesktopTestCase):
     def test_an_x_server_without_the_keyboard_extension_starts_normally(self):
         proxy = HidingProxy(self.desktop.env["DISPLAY"], "XKEYBOARD")
