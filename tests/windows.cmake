@@ -45,7 +45,7 @@ set(desktop_env
   "VELMORA_LAUNCHER=${VELMORA_WINE}"
   "PYTHONDONTWRITEBYTECODE=1"
   "PYTHONWARNINGS=ignore::DeprecationWarning,ignore::ImportWarning")
-foreach(suite Window Input Screen ScreenAtScaleTwo WindowAtScaleOneAndAHalf Lifecycle)
+foreach(suite Window Input Screen ScreenAtScaleTwo WindowAtScaleOneAndAHalf Lifecycle Placement)
   add_test(NAME windows_desktop_${suite}
     COMMAND ${VELMORA_PYTHON} -m unittest -v test_desktop.${suite}
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/desktop)

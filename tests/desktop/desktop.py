@@ -107,7 +107,9 @@ class Desktop:
 
     def work_area(self):
         """The first desktop's work area: left, top, width, height."""
-        values = re.findall(r"\d+", self.run("xprop", "-root", "_NET_WORKAREA").partition("=")[2])
+        # The window manager sets it a moment after it announces itself.
+        values = wait_for(lambda: re.findall(r"\d+", self.run("xprop", "-root", "_NET_WORKAREA", check=False)
+                                             .partition("=")[2]), what="the work area")
         return tuple(int(v) for v in values[:4])
 
     def run(self, *args, check=True, timeout=20):

@@ -176,12 +176,15 @@ class Lifecycle(OnDesktop):
 
 class Placement(unittest.TestCase):
     def test_the_frame_is_centred_on_the_work_area(self):
-        desktop = Desktop()
-        self.addCleanup(desktop.close)
-        area_left, area_top, area_width, area_height = desktop.work_area()
-        for scale in ("1", "2"):
+        # Under Wine the frame is the window manager's, not Windows' own, which the program centres:
+        # at 192 dpi Windows' caption bar is twice as tall as the one openbox draws.
+        for scale in (1,) if WINE else (1, 2):
             with self.subTest(scale=scale):
-                app = Velmora(desktop, QT_SCALE_FACTOR=scale)
+                # Qt takes its scale from the environment, Windows from the screen's dpi.
+                desktop = Desktop(dpi=96 * scale)
+                self.addCleanup(desktop.close)
+                area_left, area_top, area_width, area_height = desktop.work_area()
+                app = Velmora(desktop, QT_SCALE_FACTOR=str(scale))
                 self.addCleanup(app.stop)
                 left, top, width, height = app.frame()
                 self.assertLessEqual(abs(left + width / 2 - (area_left + area_width / 2)), 1, app.frame())
