@@ -51,7 +51,7 @@ struct ControlDescription {
     int intervalMs = 0;
     std::optional<ColourValue> backColour; // none: the system colour for the kind
     std::string caption; // UTF-8
-    std::string content; // resource path of a picture or a text
+    std::string content; // file name of a picture or a text among the program's content
     std::string contentEncoding; // of a text resource
     std::string accessibleName;
     std::string accessibleDescription;
@@ -67,7 +67,7 @@ struct WindowDescription {
     bool resizable = false;
     bool minimiseButton = false;
     bool maximiseButton = false;
-    std::string icon; // resource path
+    std::string icon; // file name among the program's content
     std::string accessibleDescription;
     /** In creation order, which is also front to back within each layer. */
     std::vector<ControlDescription> controls;

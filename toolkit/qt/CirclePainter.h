@@ -4,26 +4,23 @@
 
 #pragma once
 
+#include <CircleRaster.h>
+
 #include <QColor>
-#include <QImage>
 #include <QPointF>
 
 class QPainter;
 
 namespace velmora::toolkit::qt {
 
-/**
- * Draws an antialiased disc with a ring of outline at sub-pixel precision, working out each
- * pixel's coverage from its distance to the centre. The circle changes every tick, and Qt's
- * general path rasterizer costs several times more than this for one circle.
- */
+/** Draws the shared antialiased circle one to one onto the painter's device pixels. */
 class CirclePainter final {
 public:
     /** Centre, diameter and outline width in device-independent pixels. */
     void paint(QPainter& painter, QPointF centre, qreal diameter, qreal outlineWidth, QColor fill, QColor outline);
 
 private:
-    QImage buffer_; // reused from tick to tick
+    desktop::CircleRaster raster_;
 };
 
 } // namespace velmora::toolkit::qt

@@ -93,14 +93,15 @@ QImage readPicture(const std::string& path)
     return picture;
 }
 
-QRect pixelRect(const ControlRecord& record)
+// The window description names content by its file's name; here it is compiled in as a resource.
+std::string contentPath(const std::string& name)
 {
-    return toPixels(record.left, record.top, record.width, record.height).toRect();
+    return ":/velmora/" + name;
 }
 
-bool sameGeometry(const ControlRecord& a, const ControlRecord& b)
+QRect pixelRect(const ControlRecord& record)
 {
-    return a.left == b.left && a.top == b.top && a.width == b.width && a.height == b.height;
+    return toQRect(desktop::toPixelRect(record));
 }
 
 void setAccessibleTexts(QWidget* widget, const std::string& name, const std::string& description)
@@ -127,6 +128,8 @@ FormWindow::FormWindow(ProgramDescription program, Options options)
     : QWidget(nullptr)
     , runtime_(std::move(program))
     , options_(options)
+    , shown_(runtime_.form().records())
+    , layers_(desktop::layersOf(runtime_.program().window))
 {
     static const bool factoryInstalled = (QAccessible::installFactory(accessibleFor), true);
     Q_UNUSED(factoryInstalled);
@@ -147,7 +150,7 @@ void FormWindow::build()
     setWindowFlags(flags);
     setObjectName(fromUtf8(window.name));
     setWindowTitle(fromUtf8(window.caption));
-    setWindowIcon(QIcon(QPixmap::fromImage(readPicture(window.icon))));
+    setWindowIcon(QIcon(QPixmap::fromImage(readPicture(contentPath(window.icon)))));
     setAccessibleName(windowTitle());
     setAccessibleDescription(fromUtf8(window.accessibleDescription));
     const QSize client = toPixels(0, 0, window.clientWidth, window.clientHeight).size().toSize();
@@ -161,10 +164,8 @@ void FormWindow::build()
     setAttribute(Qt::WA_OpaquePaintEvent);
 
     const auto records = runtime_.form().records();
-    shown_.assign(records.begin(), records.end());
     widgets_.assign(records.size(), nullptr);
     timers_.assign(records.size(), nullptr);
-    std::vector<std::pair<int, QWidget*>> tabOrder;
     for (std::size_t i = 0; i < window.controls.size(); ++i) {
         const ControlDescription& control = window.controls[i];
         if (control.kind == ControlKind::Timer) {
@@ -181,17 +182,12 @@ void FormWindow::build()
             // Each one goes to the bottom, so the first described ends up in front.
             widget->lower();
             widgets_[i] = widget;
-            if (control.tabIndex)
-                tabOrder.emplace_back(*control.tabIndex, widget);
-        } else {
-            drawnBackToFront_.insert(drawnBackToFront_.begin(), i);
         }
     }
-    std::stable_sort(tabOrder.begin(), tabOrder.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (std::size_t i = 1; i < tabOrder.size(); ++i)
-        setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
-    if (!tabOrder.empty())
-        tabOrder.front().second->setFocus(Qt::OtherFocusReason);
+    for (std::size_t i = 1; i < layers_.tabOrder.size(); ++i)
+        setTabOrder(widgets_[layers_.tabOrder[i - 1]], widgets_[layers_.tabOrder[i]]);
+    if (!layers_.tabOrder.empty())
+        widgets_[layers_.tabOrder.front()]->setFocus(Qt::OtherFocusReason);
 }
 
 QWidget* FormWindow::createWidget(const ControlDescription& control, const QRect& geometry)
@@ -199,7 +195,8 @@ QWidget* FormWindow::createWidget(const ControlDescription& control, const QRect
     QWidget* widget = nullptr;
     switch (control.kind) {
     case ControlKind::PictureBox: {
-        widget = new PictureBox(readPicture(control.content), toQColor(control.backColour.value_or(0xFFFFFF)), this);
+        widget = new PictureBox(
+            readPicture(contentPath(control.content)), toQColor(control.backColour.value_or(0xFFFFFF)), this);
         break;
     }
     case ControlKind::PushButton: {
@@ -223,7 +220,9 @@ QWidget* FormWindow::createWidget(const ControlDescription& control, const QRect
         text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
         text->setWordWrapMode(QTextOption::WordWrap);
         text->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-        text->setPlainText(readText(control));
+        ControlDescription stored = control;
+        stored.content = contentPath(control.content);
+        text->setPlainText(readText(stored));
         // The text is read, never edited; the caret still moves for keyboard and screen readers.
         text->setReadOnly(true);
         text->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
@@ -281,45 +280,25 @@ template <typename Deliver> void FormWindow::dispatch(Deliver&& deliver)
 void FormWindow::bringUpToRecords()
 {
     const auto records = runtime_.form().records();
-    QRectF dirty;
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        const ControlRecord& now = records[i];
-        ControlRecord& was = shown_[i];
-        if (now == was)
-            continue;
-        if (QWidget* widget = widgets_[i]) {
-            if (!sameGeometry(now, was))
+    const desktop::Changes& changes = shown_.update(records);
+    for (const desktop::Change& change : changes.controls) {
+        const ControlRecord& now = records[change.index];
+        if (QWidget* widget = widgets_[change.index]) {
+            if (change.geometry)
                 widget->setGeometry(pixelRect(now));
-            if (now.visible != was.visible)
+            if (change.visibility)
                 widget->setVisible(now.visible);
-        } else if (QTimer* timer = timers_[i]) {
+        } else if (QTimer* timer = timers_[change.index]) {
             // Enabling a running timer keeps its period.
             if (now.enabled && !timer->isActive())
                 timer->start();
             else if (!now.enabled)
                 timer->stop();
-        } else {
-            dirty |= drawnBounds(was) | drawnBounds(now);
         }
-        was = now;
     }
-    lastRepaint_ = dirty.toAlignedRect();
+    lastRepaint_ = toQRect(desktop::alignedRect(changes.repaint));
     if (!lastRepaint_.isEmpty())
         update(lastRepaint_);
-}
-
-QRectF FormWindow::drawnBounds(const ControlRecord& record) const
-{
-    if (!record.visible)
-        return {};
-    const QRectF box = toPixels(record.left, record.top, record.width, record.height);
-    if (record.kind != ControlKind::Shape)
-        return box;
-    const qreal diameter = std::min(box.width(), box.height());
-    QRectF circle(0, 0, diameter, diameter);
-    circle.moveCenter(box.center());
-    // Antialiasing may touch the pixel next to the outline.
-    return circle.adjusted(-1, -1, 1, 1);
 }
 
 void FormWindow::paintEvent(QPaintEvent* event)
@@ -327,9 +306,9 @@ void FormWindow::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     painter.fillRect(event->rect(), background_);
     const auto& controls = runtime_.program().window.controls;
-    for (const std::size_t i : drawnBackToFront_) {
+    for (const std::size_t i : layers_.drawnBackToFront) {
         const ControlRecord& record = shown_[i];
-        if (!record.visible || !drawnBounds(record).intersects(QRectF(event->rect())))
+        if (!record.visible || !toQRectF(desktop::drawnBounds(record)).intersects(QRectF(event->rect())))
             continue;
         if (record.kind == ControlKind::Shape)
             drawShape(painter, record);

@@ -6,6 +6,8 @@
 
 #include "CirclePainter.h"
 
+#include <FormSurface.h>
+
 #include <FormRuntime.h>
 
 #include <QFont>
@@ -74,7 +76,6 @@ private:
     QWidget* createWidget(const ControlDescription& control, const QRect& geometry);
     template <typename Deliver> void dispatch(Deliver&& deliver);
     void bringUpToRecords();
-    QRectF drawnBounds(const ControlRecord& record) const;
     void drawShape(QPainter& painter, const ControlRecord& record);
     void drawLabel(QPainter& painter, const ControlRecord& record, const ControlDescription& control) const;
     void report(const RuntimeError& error);
@@ -84,10 +85,10 @@ private:
     FormRuntime runtime_;
     Options options_;
     QColor background_;
-    std::vector<ControlRecord> shown_; // what the widgets and the surface show now
+    desktop::ShownRecords shown_; // what the widgets and the surface show now
+    desktop::Layers layers_;
     std::vector<QWidget*> widgets_; // by record; nullptr where none
     std::vector<QTimer*> timers_; // by record; nullptr where none
-    std::vector<std::size_t> drawnBackToFront_;
     CirclePainter circlePainter_;
     QRect lastRepaint_;
     bool loaded_ = false;

@@ -8,12 +8,27 @@ namespace velmora::toolkit::qt {
 
 QRectF toPixels(Twips left, Twips top, Twips width, Twips height)
 {
-    return { left / twipsPerPixel, top / twipsPerPixel, width / twipsPerPixel, height / twipsPerPixel };
+    return toQRectF(desktop::toPixels(left, top, width, height));
+}
+
+QRectF toQRectF(const desktop::PixelRectF& area)
+{
+    return { area.left, area.top, area.width, area.height };
+}
+
+QRect toQRect(const desktop::PixelRect& area)
+{
+    return { area.left, area.top, area.width, area.height };
 }
 
 QColor toQColor(ColourValue value)
 {
     return QColor(int(value & 0xFFu), int((value >> 8) & 0xFFu), int((value >> 16) & 0xFFu));
+}
+
+ColourValue toColourValue(const QColor& colour)
+{
+    return ColourValue(colour.red()) | ColourValue(colour.green()) << 8 | ColourValue(colour.blue()) << 16;
 }
 
 } // namespace velmora::toolkit::qt
