@@ -1,0 +1,15 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "VelmoraProgram.h"
+
+#include <Application.h>
+
+#include <windows.h>
+
+// The program takes no command line.
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
+{
+    return velmora::toolkit::win32::runProgram(velmora::app::velmoraProgram());
+}

@@ -1,0 +1,37 @@
+# SPDX-FileCopyrightText: 2026 The Velmora developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+# The Windows build's tests, all under Wine: the unit tests cross-built with GoogleTest from
+# Debian's sources, and the desktop suite against velmora.exe.
+
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+if(NOT TARGET GTest::gtest_main)
+  add_library(GTest::gtest_main ALIAS gtest_main)
+endif()
+
+# One Wine prefix for the unit tests, made once before them: a first start of Wine sets it up.
+set(wine_env "WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix" "WINEDEBUG=-all" "WINEDLLOVERRIDES=mscoree,mshtml=")
+add_test(NAME wine_prefix COMMAND ${VELMORA_WINE} wineboot --init)
+set_tests_properties(wine_prefix PROPERTIES LABELS windows FIXTURES_SETUP wine_prefix ENVIRONMENT "${wine_env}"
+  TIMEOUT 300)
+
+add_library(velmora_test_support STATIC support/OperationProbe.cpp)
+target_include_directories(velmora_test_support PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(velmora_test_support PUBLIC velmora_toolkit)
+
+function(velmora_windows_gtest name)
+  add_executable(${name} ${name}.cpp)
+  target_link_libraries(${name} PRIVATE velmora_test_support GTest::gtest_main ${ARGN})
+  # CMake runs it through the cross-compiling emulator, Wine.
+  add_test(NAME windows_${name} COMMAND ${name})
+  set_tests_properties(windows_${name} PROPERTIES LABELS windows FIXTURES_REQUIRED wine_prefix
+    ENVIRONMENT "${wine_env}")
+endfunction()
+
+velmora_windows_gtest(toolkit_test velmora_toolkit)
+velmora_windows_gtest(animation_test velmora_app)
+velmora_windows_gtest(placement_test velmora_toolkit_desktop)
+velmora_windows_gtest(surface_test velmora_toolkit_desktop velmora_app)

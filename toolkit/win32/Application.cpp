@@ -1,0 +1,83 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "Application.h"
+
+#include "Content.h"
+#include "FormWindow.h"
+
+#include <objbase.h>
+#include <windows.h>
+
+namespace velmora::toolkit::win32 {
+
+namespace {
+
+// Waits for a message or a timer falling due, whichever comes first.
+int runMessageLoop(FormWindow& window)
+{
+    for (;;) {
+        HANDLE handles[MAXIMUM_WAIT_OBJECTS - 1];
+        const std::size_t count = window.waitHandles(handles, std::size(handles));
+        const DWORD woken
+            = MsgWaitForMultipleObjectsEx(DWORD(count), handles, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        if (woken < WAIT_OBJECT_0 + count)
+            window.handleSignalled(woken - WAIT_OBJECT_0);
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT)
+                return int(message.wParam);
+            if (window.preTranslate(message))
+                continue;
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+}
+
+} // namespace
+
+void writeErrorLine(const std::string& utf8)
+{
+    HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+    if (!error || error == INVALID_HANDLE_VALUE) {
+        // A program of the window subsystem has no console of its own; it may borrow its parent's.
+        if (!AttachConsole(ATTACH_PARENT_PROCESS))
+            return;
+        error = GetStdHandle(STD_ERROR_HANDLE);
+        if (!error || error == INVALID_HANDLE_VALUE)
+            return;
+    }
+    DWORD mode = 0;
+    DWORD written = 0;
+    if (GetConsoleMode(error, &mode)) {
+        const std::wstring line = widen(utf8) + L"\r\n";
+        WriteConsoleW(error, line.c_str(), DWORD(line.size()), &written, nullptr);
+    } else {
+        const std::string line = utf8 + "\n";
+        WriteFile(error, line.data(), DWORD(line.size()), &written, nullptr);
+    }
+}
+
+int runProgram(ProgramDescription program)
+{
+    // The picture decoder is a COM component.
+    const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
+    int status = 0;
+    {
+        FormWindow window(std::move(program));
+        window.load();
+        if (window.runtime().ended())
+            status = runtimeErrorExitCode;
+        else {
+            window.showCentred();
+            status = runMessageLoop(window);
+        }
+    }
+    if (com)
+        CoUninitialize();
+    return status;
+}
+
+} // namespace velmora::toolkit::win32

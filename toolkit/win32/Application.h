@@ -1,0 +1,22 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <FormRuntime.h>
+
+#include <string>
+
+namespace velmora::toolkit::win32 {
+
+/**
+ * Runs a program on the Windows desktop: builds its window, raises the load event, shows the
+ * window centred and delivers events until the window closes. Returns the exit status.
+ */
+int runProgram(ProgramDescription program);
+
+/** One line on the standard error, where there is one: a pipe, a file or the parent's console. */
+void writeErrorLine(const std::string& utf8);
+
+} // namespace velmora::toolkit::win32

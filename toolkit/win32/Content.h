@@ -1,0 +1,35 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmora::toolkit::win32 {
+
+/** The program's content, compiled into the executable as resources named by their file names. */
+std::string_view contentBytes(const std::string& name);
+
+/** Text in the named code page ("windows-1251"; UTF-8 if none), its last line end dropped. */
+std::wstring decodeText(std::string_view bytes, const std::string& encoding);
+
+/** A picture decoded by the system (WIC): premultiplied 0xAARRGGBB pixels, row after row. */
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+};
+Picture decodePicture(std::string_view bytes);
+
+/** The named icon resource at a size in pixels. */
+HICON loadIcon(const std::string& name, int size);
+
+std::wstring widen(std::string_view utf8);
+
+} // namespace velmora::toolkit::win32
