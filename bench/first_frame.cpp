@@ -87,7 +87,13 @@ int main(int argc, char** argv)
     const long peak = peakResidentKiB(child);
     kill(child, SIGTERM);
     int status = 0;
-    waitpid(child, &status, 0);
+    // Wine's processes take a terminate signal as a request; a second later it is an order.
+    for (int i = 0; i < 20 && waitpid(child, &status, WNOHANG) == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (waitpid(child, &status, WNOHANG) == 0) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+    }
     XCloseDisplay(display);
     if (firstFrameMs < 0) {
         std::fprintf(stderr, "first_frame: no frame within 20 s\n");

@@ -4,8 +4,9 @@
 #
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-# Sets up, builds the benchmarks and runs them; with --whole, then measures the whole process
-# against the bare window under Xvfb (about three minutes).
+# Sets up, builds the benchmarks and runs them, and the Win32 one when the windows preset is built;
+# with --whole, then measures the whole process against the bare window under Xvfb (about three
+# minutes), and the Windows program under Wine next to the Linux one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh bench
@@ -17,8 +18,19 @@ for scale in 1 2; do
   echo "QT_SCALE_FACTOR=$scale"
   QT_SCALE_FACTOR=$scale build-bench/bench/repaint_bench --benchmark_min_time="$min_time"
 done
+# The Win32 window's tick and repaint, under Wine in an X server, where the windows preset is built.
+if [ -x build-windows/bench/win32_repaint_bench.exe ]; then
+  echo "Win32 binding, under Wine"
+  prefix=$(mktemp -d -t velmora-wine.XXXXXX)
+  VELMORA_BENCH_MIN_TIME=$min_time WINEPREFIX="$prefix/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
+    xvfb-run -a sh -c 'wine wineboot --init && wine build-windows/bench/win32_repaint_bench.exe; wineserver -k'
+  rm -rf "$prefix"
+fi
 if [ "${1:-}" = "--whole" ]; then
   cmake --preset default -DVELMORA_BUILD_TESTS=ON >/dev/null
   cmake --build --preset default
   /usr/bin/python3 scripts/measure-performance.py
+  if [ -x build-windows/app/velmora.exe ]; then
+    /usr/bin/python3 scripts/measure-performance.py --windows
+  fi
 fi

@@ -86,7 +86,11 @@ def main():
     parser.add_argument("--rounds", type=int, default=15, help="start-ups of each program")
     parser.add_argument("--build", default=os.path.join(ROOT, "build"))
     parser.add_argument("--bench-build", default=os.path.join(ROOT, "build-bench"))
+    parser.add_argument("--windows", action="store_true",
+                        help="velmora.exe of the windows preset under Wine, against the Linux program")
     args = parser.parse_args()
+    if args.windows:
+        return measure_windows(args)
     exe = os.path.join(args.build, "app", "velmora")
     helper = os.path.join(args.bench_build, "bench", "first_frame")
     bare = os.path.join(args.bench_build, "bench", "bare_window")
@@ -136,6 +140,53 @@ def main():
     finally:
         desktop.close()
 
+    print(f"{'measure':36} {'Velmora':22} {'detail':44} target")
+    for row in rows:
+        print(f"{row[0]:36} {row[1]:22} {row[2]:44} {row[3]}")
+    return 0
+
+
+def measure_windows(args):
+    """Start-up of velmora.exe under Wine next to the Linux build's, its size, and the timing of a run."""
+    linux = os.path.join(args.build, "app", "velmora")
+    exe = os.path.join(ROOT, "build-windows", "app", "velmora.exe")
+    helper = os.path.join(args.bench_build, "bench", "first_frame")
+    desk.EXE, desk.LAUNCHER, desk.WINE = exe, ["wine"], True
+    rows = [("velmora.exe", f"{os.path.getsize(exe) / 1024:.0f} KiB", "statically linked, stripped", "< 1 MiB")]
+    desktop = desk.Desktop()
+    # A wine server that stays up, as the system does on Windows: each start then is the program's own.
+    server = subprocess.Popen(["wineserver", "-f", "-p"], env=desktop.env, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL)
+    try:
+        frames = first_frames(desktop, helper, {"wine": ["wine", exe], "linux": [linux]}, args.rounds)
+        w_ms, l_ms = (statistics.median(frames[n][0]) for n in ("wine", "linux"))
+        rows.append(("start-up to first frame, median", f"{w_ms:.1f} ms under Wine", f"Linux build {l_ms:.1f} ms",
+                     ""))
+        app = desk.Velmora(desktop)
+        try:
+            time.sleep(1)
+            before, started = cpu_seconds(app.pid), time.monotonic()
+            app.click(40, 20)
+            time.sleep(51)
+            cpu, wall = cpu_seconds(app.pid) - before, time.monotonic() - started
+            rows.append(("CPU over a whole run", f"{100 * cpu / wall:.3f} % of a core", f"{cpu:.2f} s in {wall:.1f} s",
+                         "the program's process, not the wine server"))
+        finally:
+            app.stop()
+        groups = tick_times(desktop, exe)
+        ticks = groups[1:]
+        intervals = [(b - a) * 1000 for a, b in zip(ticks, ticks[1:])]
+        if len(ticks) == 501:
+            rows += [("run, click to last tick", f"{(ticks[-1] - groups[0]):.3f} s", "501 ticks", "50.1 s"),
+                     ("tick interval", f"mean {statistics.mean(intervals):.2f} ms",
+                      f"min {min(intervals):.2f}, max {max(intervals):.2f} ms", ""),
+                     ("drift after 501 ticks", f"{(ticks[-1] - ticks[0]) * 1000 - 50000:+.1f} ms", "", "")]
+        else:
+            rows.append(("ticks seen", str(len(ticks)), "expected 501", ""))
+    finally:
+        server.terminate()
+        server.wait()
+        desktop.close()
     print(f"{'measure':36} {'Velmora':22} {'detail':44} target")
     for row in rows:
         print(f"{row[0]:36} {row[1]:22} {row[2]:44} {row[3]}")

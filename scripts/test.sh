@@ -5,12 +5,16 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 # Sets up, builds and runs the whole test suite headless: the widget tests on Qt's offscreen
-# platform, the desktop tests each in an X server of their own. An argument names another
-# preset: sanitize builds and runs the suite under AddressSanitizer and UBSan.
+# platform, the desktop tests each in an X server of their own; then the Windows program,
+# cross-built, and its tests under Wine. An argument names one other preset instead: sanitize
+# builds and runs the suite under AddressSanitizer and UBSan.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-preset=${1:-default}
+presets=("${1:-default}")
+[ $# -eq 0 ] && presets+=(windows)
 scripts/setup.sh test
-cmake --preset "$preset" -DVELMORA_BUILD_TESTS=ON >/dev/null
-cmake --build --preset "$preset"
-ctest --preset "$preset"
+for preset in "${presets[@]}"; do
+  cmake --preset "$preset" -DVELMORA_BUILD_TESTS=ON >/dev/null
+  cmake --build --preset "$preset"
+  ctest --preset "$preset"
+done

@@ -5,6 +5,7 @@
 #include <CircleRaster.h>
 #include <FormSurface.h>
 #include <Pixels.h>
+#include <TickSchedule.h>
 #include <VelmoraProgram.h>
 
 #include <gtest/gtest.h>
@@ -172,6 +173,33 @@ TEST(BlendOnto, CoversKeepsOrMixesBySourceAlphaAndCutsAtTheEdges)
     EXPECT_EQ(target,
         (std::vector<std::uint32_t> { 0x0000FF00u, 0x00804040u, 0x00808080u, 0x00808080u, //
             0x00808080u, 0x00808080u }));
+}
+
+using namespace std::chrono_literals;
+
+TEST(TickSchedule, KeepsToTheGridOfIntervalsHoweverLateEachTickIsDelivered)
+{
+    TickSchedule schedule(100ms);
+    const TickSchedule::Clock::time_point start = TickSchedule::Clock::time_point {} + 5s;
+    schedule.start(start);
+    EXPECT_EQ(schedule.next(), start + 100ms);
+    for (int tick = 1; tick <= 501; ++tick) {
+        schedule.delivered(schedule.next() + 9ms);
+        ASSERT_EQ(schedule.next(), start + (tick + 1) * 100ms) << tick;
+    }
+}
+
+TEST(TickSchedule, MergesDueTimesAlreadyPastAndMovesOnAfterAnEarlyWakeUp)
+{
+    TickSchedule schedule(100ms);
+    const TickSchedule::Clock::time_point start = TickSchedule::Clock::time_point {} + 5s;
+    schedule.start(start);
+    schedule.delivered(start + 350ms);
+    EXPECT_EQ(schedule.next(), start + 400ms);
+    schedule.delivered(start + 399ms);
+    EXPECT_EQ(schedule.next(), start + 500ms);
+    schedule.start(start + 1s);
+    EXPECT_EQ(schedule.next(), start + 1100ms);
 }
 
 } // namespace

@@ -35,3 +35,25 @@ velmora_windows_gtest(toolkit_test velmora_toolkit)
 velmora_windows_gtest(animation_test velmora_app)
 velmora_windows_gtest(placement_test velmora_toolkit_desktop)
 velmora_windows_gtest(surface_test velmora_toolkit_desktop velmora_app)
+
+# The desktop suite, the same as for the Linux build, against velmora.exe under Wine in Xvfb with
+# openbox; each class in a Wine prefix of its own, made at its screen's dpi.
+find_program(VELMORA_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
+find_program(VELMORA_PYTHON python3 REQUIRED)
+set(desktop_env
+  "VELMORA_EXE=$<TARGET_FILE:velmora>"
+  "VELMORA_LAUNCHER=${VELMORA_WINE}"
+  "PYTHONDONTWRITEBYTECODE=1"
+  "PYTHONWARNINGS=ignore::DeprecationWarning,ignore::ImportWarning")
+foreach(suite Window Input Screen ScreenAtScaleTwo WindowAtScaleOneAndAHalf Lifecycle)
+  add_test(NAME windows_desktop_${suite}
+    COMMAND ${VELMORA_PYTHON} -m unittest -v test_desktop.${suite}
+    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/desktop)
+  set_tests_properties(windows_desktop_${suite} PROPERTIES LABELS windows TIMEOUT 600 ENVIRONMENT "${desktop_env}")
+endforeach()
+
+# The program file read back: its icons, its version and what it imports.
+add_test(NAME windows_executable
+  COMMAND ${VELMORA_PYTHON} -m unittest -v test_executable
+  WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/windows)
+set_tests_properties(windows_executable PROPERTIES LABELS windows ENVIRONMENT "${desktop_env}")

@@ -7,11 +7,17 @@ input events and watched from outside. Each Desktop owns its X server and its pr
 
 import os
 import select
+import shlex
+import shutil
 import subprocess
+import tempfile
 import time
 import unittest
 
 EXE = os.environ.get("VELMORA_EXE", "velmora")
+# What runs the program: nothing for the Linux build; "wine" for velmora.exe.
+LAUNCHER = shlex.split(os.environ.get("VELMORA_LAUNCHER", ""))
+WINE = bool(LAUNCHER) and os.path.basename(LAUNCHER[0]).startswith("wine")
 CAPTION = "www.velmora.example  Физика и астрономия"
 
 
@@ -57,7 +63,8 @@ def near(colour, expected, tolerance=0):
 
 
 class Desktop:
-    def __init__(self, width=1280, height=1024, extra_env=None):
+    def __init__(self, width=1280, height=1024, extra_env=None, dpi=96):
+        """dpi: the screen's dots per inch under Wine, in a Wine prefix of the desktop's own."""
         read_end, write_end = os.pipe()
         self.xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24", "-nolisten", "tcp"],
@@ -80,6 +87,20 @@ class Desktop:
         self.wm = subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         wait_for(lambda: "window id" in self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False),
                  what="the window manager")
+        self.dpi = dpi
+        self.wine_prefix = None
+        if WINE:
+            self._make_wine_prefix(dpi)
+
+    def _make_wine_prefix(self, dpi):
+        # A first start of Wine sets the prefix up, which takes a while: once per desktop.
+        self.wine_prefix = tempfile.mkdtemp(prefix="velmora-wine-")
+        self.env.update(WINEPREFIX=os.path.join(self.wine_prefix, "prefix"), WINEDEBUG="-all",
+                        WINEDLLOVERRIDES="mscoree,mshtml=")
+        self.run(*LAUNCHER, "wineboot", "--init", timeout=300)
+        if dpi != 96:
+            self.run(*LAUNCHER, "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t", "REG_DWORD",
+                     "/d", str(dpi), "/f")
 
     def run(self, *args, check=True, timeout=20):
         result = subprocess.run(args, env=self.env, capture_output=True, timeout=timeout)
@@ -88,6 +109,9 @@ class Desktop:
         return result.stdout.decode(errors="replace")
 
     def close(self):
+        if self.wine_prefix:
+            subprocess.run(["wineserver", "-k"], env=self.env, capture_output=True, timeout=30)
+            shutil.rmtree(self.wine_prefix, ignore_errors=True)
         for process in (self.wm, self.xvfb):
             process.terminate()
             try:
@@ -103,15 +127,15 @@ class Velmora:
     def __init__(self, desktop, wrapper=(), **env):
         """wrapper: a command that runs the program as its child, such as strace."""
         self.desktop = desktop
-        self.process = subprocess.Popen([*wrapper, EXE], env=dict(desktop.env, **env), stdout=subprocess.PIPE,
-                                        stderr=subprocess.PIPE)
+        self.process = subprocess.Popen([*wrapper, *LAUNCHER, EXE], env=dict(desktop.env, **env),
+                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         self.pid = self.process.pid
         if wrapper:
             self.pid = int(wait_for(lambda: subprocess.run(["pgrep", "-P", str(self.process.pid)], capture_output=True,
                                                            text=True).stdout.split(), what="the program")[0])
         self.window = wait_for(self._find, what="the Velmora window")
         wait_for(lambda: "IsViewable" in desktop.run("xwininfo", "-id", self.window), what="the window to map")
-        self.scale = float(env.get("QT_SCALE_FACTOR", "1"))
+        self.scale = desktop.dpi / 96 if WINE else float(env.get("QT_SCALE_FACTOR", "1"))
         wait_for(lambda: near(self.screenshot().at(300 * self.scale, 100 * self.scale), (128, 128, 255)),
                  what="the first frame")
 
@@ -180,11 +204,13 @@ def circle_in(image, scale, background=(128, 128, 255)):
 
 
 class DesktopTestCase(unittest.TestCase):
-    """A test class that shares one desktop among its tests."""
+    """A test class that shares one desktop among its tests; dpi is the screen's under Wine."""
+
+    dpi = 96
 
     @classmethod
     def setUpClass(cls):
-        cls.desktop = Desktop()
+        cls.desktop = Desktop(dpi=cls.dpi)
 
     @classmethod
     def tearDownClass(cls):

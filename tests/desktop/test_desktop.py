@@ -10,7 +10,7 @@ import subprocess
 import time
 import unittest
 
-from desktop import CAPTION, EXE, DesktopTestCase, Velmora, circle_in, near, wait_for
+from desktop import CAPTION, EXE, WINE, DesktopTestCase, Velmora, circle_in, near, wait_for
 
 BACKGROUND = (128, 128, 255)
 LIGHT_GREEN = (128, 255, 128)
@@ -99,6 +99,11 @@ class Input(OnDesktop):
         self.app.keys("shift+Tab", "space")  # Start
         self.assertRunStarted()
 
+    @unittest.skipUnless(WINE, "Qt's push button takes Enter only as a default button")
+    def test_tab_from_the_text_reaches_start_and_enter_presses_it(self):
+        self.app.keys("Tab", "Return")
+        self.assertRunStarted()
+
     def test_a_mouse_click_on_start_starts_a_run(self):
         self.app.click(40, 20)
         self.assertRunStarted()
@@ -135,6 +140,7 @@ class Screen(OnDesktop):
 
 class ScreenAtScaleTwo(Screen):
     scale_env = {"QT_SCALE_FACTOR": "2"}
+    dpi = 192
 
     def test_the_client_area_doubles(self):
         self.assertEqual(self.app.geometry()[2:], (922, 778))
@@ -142,6 +148,7 @@ class ScreenAtScaleTwo(Screen):
 
 class WindowAtScaleOneAndAHalf(OnDesktop):
     scale_env = {"QT_SCALE_FACTOR": "1.5"}
+    dpi = 144
 
     def test_the_client_area_keeps_its_proportions(self):
         width, height = self.app.geometry()[2:]
@@ -164,6 +171,7 @@ class Lifecycle(OnDesktop):
         self.assertLess(elapsed, 0.5)
 
 
+@unittest.skipIf(WINE, "a Windows program always has its desktop")
 class NoDisplay(unittest.TestCase):
     def test_one_clear_line_and_status_one(self):
         for display in (None, ":98"):
