@@ -49,7 +49,7 @@ def table(msi, name):
 
 
 def shortcut_fields(lnk):
-    """The target, working folder and icon of a shell link (.lnk) file."""
+    """The target, working folder, icon and arguments of a shell link (.lnk) file."""
     data = lnk.read_bytes()
     flags = struct.unpack_from("<I", data, 0x14)[0]
     pos = 0x4C
