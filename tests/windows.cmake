@@ -52,6 +52,16 @@ foreach(suite Window Input Screen ScreenAtScaleTwo WindowAtScaleOneAndAHalf Life
   set_tests_properties(windows_desktop_${suite} PROPERTIES LABELS windows TIMEOUT 600 ENVIRONMENT "${desktop_env}")
 endforeach()
 
+# A test build of the program with a chosen control operation refused: the error's line, box and
+# exit status, as in the Linux build.
+add_executable(win32_window_driver win32_window_driver.cpp)
+target_link_libraries(win32_window_driver PRIVATE velmora_app velmora_windows_resources velmora_toolkit_win32)
+add_test(NAME windows_hostile_RefusedOperation
+  COMMAND ${VELMORA_PYTHON} -m unittest -v test_hostile.RefusedOperation
+  WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/desktop)
+set_tests_properties(windows_hostile_RefusedOperation PROPERTIES LABELS windows TIMEOUT 600
+  ENVIRONMENT "${desktop_env};VELMORA_DRIVER=$<TARGET_FILE:win32_window_driver>")
+
 # The program file read back: its icons, its version and what it imports.
 add_test(NAME windows_executable
   COMMAND ${VELMORA_PYTHON} -m unittest -v test_executable

@@ -13,7 +13,7 @@ import tempfile
 import time
 import unittest
 
-from desktop import Desktop, DesktopTestCase, Velmora, circle_in, near, wait_for
+from desktop import LAUNCHER, Desktop, DesktopTestCase, Velmora, circle_in, near, wait_for
 
 DRIVER = os.environ.get("VELMORA_DRIVER", "window_driver")
 BACKGROUND = (128, 128, 255)
@@ -28,8 +28,8 @@ class Driver(Velmora):
     def __init__(self, desktop, k):
         self.desktop = desktop
         self.scale = 1.0
-        self.process = subprocess.Popen([DRIVER, "fail-at", str(k)], env=desktop.env, stdout=subprocess.PIPE,
-                                        stderr=subprocess.PIPE)
+        self.process = subprocess.Popen([*LAUNCHER, DRIVER, "fail-at", str(k)], env=desktop.env,
+                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE)
 
     def windows(self):
         out = self.desktop.run("xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid), check=False)

@@ -60,6 +60,15 @@ void writeErrorLine(const std::string& utf8)
     }
 }
 
+int runWindow(FormWindow& window)
+{
+    window.load();
+    if (window.runtime().ended())
+        return runtimeErrorExitCode;
+    window.showCentred();
+    return runMessageLoop(window);
+}
+
 int runProgram(ProgramDescription program)
 {
     // The picture decoder is a COM component.
@@ -67,13 +76,7 @@ int runProgram(ProgramDescription program)
     int status = 0;
     {
         FormWindow window(std::move(program));
-        window.load();
-        if (window.runtime().ended())
-            status = runtimeErrorExitCode;
-        else {
-            window.showCentred();
-            status = runMessageLoop(window);
-        }
+        status = runWindow(window);
     }
     if (com)
         CoUninitialize();

@@ -16,6 +16,10 @@ namespace velmora::toolkit::win32 {
  */
 int runProgram(ProgramDescription program);
 
+class FormWindow;
+/** Raises the window's load event, shows it and delivers events until it closes; for tests too. */
+int runWindow(FormWindow& window);
+
 /** One line on the standard error, where there is one: a pipe, a file or the parent's console. */
 void writeErrorLine(const std::string& utf8);
 

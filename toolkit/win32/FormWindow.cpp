@@ -399,11 +399,11 @@ void FormWindow::moveFocus(bool forward)
 LRESULT CALLBACK FormWindow::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (FormWindow* owner = ownerOf(window))
-        return owner->handle(message, wParam, lParam);
+        return owner->onMessage(message, wParam, lParam);
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT FormWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_PAINT: {

@@ -1,0 +1,38 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// A test build of the Windows program for driving the real window from outside:
+//   win32_window_driver fail-at K   shows the window with its K-th control operation refused.
+#include <Application.h>
+#include <FormWindow.h>
+#include <VelmoraProgram.h>
+
+#include <objbase.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+int main(int argc, char** argv)
+{
+    if (argc != 3 || std::strcmp(argv[1], "fail-at") != 0) {
+        std::fprintf(stderr, "usage: win32_window_driver fail-at K\n");
+        return 64;
+    }
+    const long number = std::strtol(argv[2], nullptr, 10);
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    int status = 0;
+    {
+        velmora::toolkit::win32::FormWindow window(velmora::app::velmoraProgram());
+        long seen = 0;
+        window.runtime().form().setOperationHook([&seen, number](const velmora::toolkit::Operation&) {
+            if (++seen == number)
+                throw velmora::toolkit::RuntimeError(
+                    velmora::toolkit::ErrorCode::InvalidPropertyValue, "refused by the test");
+        });
+        status = velmora::toolkit::win32::runWindow(window);
+    }
+    CoUninitialize();
+    return status;
+}
