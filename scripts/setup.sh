@@ -26,6 +26,8 @@ tests=(
   weston xwayland qt6-wayland qt6-translations-l10n
   # the Windows program, cross-built and run under Wine
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev googletest wine wine64 msitools
+  # its installer, built with WiX on Debian
+  wixl
   # packaging: the .deb, its checks and a fresh system to install it in
   dpkg-dev file desktop-file-utils appstream lintian reuse mmdebstrap
   # the icon, rendered from its SVG

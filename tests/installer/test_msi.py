@@ -1,0 +1,315 @@
+# SPDX-FileCopyrightText: 2026 The Velmora developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+"""The Windows Installer package: its tables read back with msitools, and a silent install and
+uninstall under Wine in a prefix of the tests' own. Install, Installed and Uninstall share one
+prefix and run in that order (CTest fixtures); Upgrade has a prefix of its own."""
+
+import filecmp
+import json
+import os
+import pathlib
+import shutil
+import struct
+import subprocess
+import tempfile
+import unittest
+import uuid
+
+MSI = pathlib.Path(os.environ["VELMORA_MSI"])
+BUILT_EXE = pathlib.Path(os.environ["VELMORA_BUILT_EXE"])
+SOURCE_DIR = pathlib.Path(os.environ["VELMORA_SOURCE_DIR"])
+PREFIX = pathlib.Path(os.environ["VELMORA_MSI_PREFIX"])
+ICON = SOURCE_DIR / "app/content/velmora.ico"
+
+VERSION = "1.00"
+# Never to change: a later version finds and replaces this one by it.
+UPGRADE_CODE = "{3EDAEFF2-1CC3-42C2-BDCB-9E3276F2BD4E}"
+MANUFACTURER = "The Velmora developers"
+UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall"
+
+
+def product_code(version):
+    """The ProductCode of a version: a name-based UUID of it under the UpgradeCode."""
+    return "{%s}" % str(uuid.uuid5(uuid.UUID(UPGRADE_CODE), version)).upper()
+
+
+def packed(guid):
+    """A GUID as Windows Installer spells it in its own registry keys."""
+    hexes = guid.strip("{}").replace("-", "")
+    swap = lambda s: "".join(s[i:i + 2][::-1] for i in range(0, len(s), 2))
+    return hexes[7::-1] + hexes[11:7:-1] + hexes[15:11:-1] + swap(hexes[16:])
+
+
+def table(msi, name):
+    """The rows of one table, as tuples of strings, without the three header lines."""
+    out = subprocess.run(["msiinfo", "export", str(msi), name], capture_output=True, text=True, check=True).stdout
+    return [tuple(line.split("\t")) for line in out.splitlines()[3:]]
+
+
+def shortcut_fields(lnk):
+    """The target, working folder, icon and arguments of a shell link (.lnk) file."""
+    data = lnk.read_bytes()
+    flags = struct.unpack_from("<I", data, 0x14)[0]
+    pos = 0x4C
+    if flags & 0x01:  # a target ID list
+        pos += 2 + struct.unpack_from("<H", data, pos)[0]
+    target = None
+    if flags & 0x02:  # link info, with the target's local path
+        size, _, _, _, base = struct.unpack_from("<5I", data, pos)
+        target = data[pos + base:data.index(b"\0", pos + base)].decode("cp1252")
+        pos += size
+    strings = {}
+    for bit, name in ((0x04, "name"), (0x08, "relative"), (0x10, "folder"), (0x20, "arguments"), (0x40, "icon")):
+        if flags & bit:
+            count = struct.unpack_from("<H", data, pos)[0]
+            width = 2 if flags & 0x80 else 1
+            raw = data[pos + 2:pos + 2 + count * width]
+            # Wine counts the terminating NUL too.
+            strings[name] = raw.decode("utf-16-le" if width == 2 else "cp1252").rstrip("\0")
+            pos += 2 + count * width
+    return target, strings.get("folder"), strings.get("icon"), strings.get("arguments")
+
+
+class Wine:
+    """Wine in one prefix, silent, writing nothing outside it (no menu entries on the host)."""
+
+    def __init__(self, prefix):
+        self.prefix = pathlib.Path(prefix)
+        self.env = dict(os.environ, WINEPREFIX=str(self.prefix), WINEARCH="win64", WINEDEBUG="-all",
+                        WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml=")
+        self.env.pop("DISPLAY", None)
+
+    def run(self, *args, timeout=300):
+        return subprocess.run(["wine", *args], env=self.env, capture_output=True, text=True, timeout=timeout)
+
+    def create(self):
+        if self.prefix.exists():
+            self.stop()
+            shutil.rmtree(self.prefix)
+        self.prefix.parent.mkdir(parents=True, exist_ok=True)
+        result = subprocess.run(["wineboot", "--init"], env=self.env, capture_output=True, text=True, timeout=300)
+        if result.returncode != 0:
+            raise RuntimeError(f"wineboot failed: {result.stderr}")
+        self.settle()
+
+    def settle(self):
+        """Wait until every process of the prefix has ended and its registry is on disk."""
+        subprocess.run(["wineserver", "--wait"], env=self.env, timeout=120)
+
+    def stop(self):
+        subprocess.run(["wineserver", "--kill"], env=self.env, timeout=60)
+
+    def msiexec(self, action, msi):
+        # A path on Wine's Z: drive, which is the host's root.
+        return self.run("msiexec", action, "Z:" + str(pathlib.Path(msi).resolve()).replace("/", "\\"), "/qn")
+
+    def reg_values(self, key):
+        """The values of a registry key as a dict, or None when the key is not there."""
+        result = self.run("reg", "query", key)
+        if result.returncode != 0:
+            return None
+        values = {}
+        for line in result.stdout.splitlines():
+            fields = line.strip().split("    ")
+            if len(fields) >= 2 and fields[1].startswith("REG_"):
+                values[fields[0]] = fields[2] if len(fields) > 2 else ""
+        return values
+
+    def host_path(self, windows_path):
+        """The host's path of a C: path."""
+        drive, _, rest = windows_path.partition(":\\")
+        assert drive.upper() == "C", windows_path
+        return self.prefix / "drive_c" / pathlib.PureWindowsPath(rest).as_posix()
+
+    def files(self):
+        """Every file and folder of the C: drive, relative to it."""
+        root = self.prefix / "drive_c"
+        return {str(path.relative_to(root)) for path in root.rglob("*")}
+
+    def traces(self, words):
+        """How often each word occurs, in any case, in each of the prefix's registry files."""
+        counts = {}
+        for hive in sorted(self.prefix.glob("*.reg")):
+            text = hive.read_text(encoding="utf-8", errors="replace").lower()
+            counts[hive.name] = {word: text.count(word.lower()) for word in words}
+        return counts
+
+    def start_menu_shortcuts(self, name):
+        """The shortcuts of that name in the machine's and in every user's Start menu."""
+        drive = self.prefix / "drive_c"
+        folders = [drive / "ProgramData/Microsoft/Windows/Start Menu/Programs",
+                   *drive.glob("users/*/AppData/Roaming/Microsoft/Windows/Start Menu/Programs")]
+        return [folder / f"{name}.lnk" for folder in folders if (folder / f"{name}.lnk").exists()]
+
+
+INSTALLED_EXE = r"C:\Program Files\Velmora\velmora.exe"
+# What the prefix looked like before the install, and what in its registry would name the product.
+BEFORE = PREFIX.parent / f"{PREFIX.name}.before.json"
+TRACES = ("Velmora", product_code(VERSION).strip("{}"), packed(product_code(VERSION)))
+
+
+class Tables(unittest.TestCase):
+    """What the package says before anything is installed."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.properties = dict(table(MSI, "Property"))
+
+    def test_product_is_velmora_1_00_from_its_publisher(self):
+        self.assertEqual(self.properties["ProductName"], "Velmora")
+        self.assertEqual(self.properties["ProductVersion"], VERSION)
+        self.assertEqual(self.properties["Manufacturer"], MANUFACTURER)
+
+    def test_upgrade_code_is_the_fixed_one(self):
+        self.assertEqual(self.properties["UpgradeCode"], UPGRADE_CODE)
+
+    def test_product_code_is_derived_from_the_version(self):
+        self.assertEqual(self.properties["ProductCode"], product_code(VERSION))
+        self.assertNotEqual(product_code("1.01"), product_code(VERSION))
+
+    def test_installs_per_machine(self):
+        self.assertEqual(self.properties["ALLUSERS"], "1")
+
+    def test_earlier_versions_are_removed_and_later_ones_refused(self):
+        # Upgrade, VersionMin, VersionMax, Language, Attributes, Remove, ActionProperty
+        rows = {row[6]: row[:3] for row in table(MSI, "Upgrade")}
+        self.assertEqual(rows["WIX_UPGRADE_DETECTED"], (UPGRADE_CODE, "", VERSION))
+        self.assertEqual(rows["WIX_DOWNGRADE_DETECTED"], (UPGRADE_CODE, VERSION, ""))
+        self.assertIn("RemoveExistingProducts", [row[0] for row in table(MSI, "InstallExecuteSequence")])
+        self.assertEqual([row[0] for row in table(MSI, "LaunchCondition")], ["NOT WIX_DOWNGRADE_DETECTED"])
+
+    def test_the_program_goes_to_its_own_folder_in_program_files(self):
+        # File, Component_, FileName, ...; Component, ComponentId, Directory_, ...
+        files = table(MSI, "File")
+        self.assertEqual([row[2] for row in files], ["velmora.exe"])
+        components = {row[0]: row for row in table(MSI, "Component")}
+        directories = {row[0]: row for row in table(MSI, "Directory")}
+        folder = directories[components[files[0][1]][2]]
+        self.assertEqual((folder[2], folder[1]), ("Velmora", "ProgramFiles64Folder"))
+
+    def test_the_shortcut_starts_the_program_with_its_icon(self):
+        # Shortcut, Directory_, Name, Component_, Target, Arguments, Description, Hotkey, Icon_, ...
+        (shortcut,) = table(MSI, "Shortcut")
+        self.assertEqual(shortcut[1:3], ("ProgramMenuFolder", "Velmora"))
+        self.assertEqual(shortcut[4], "[#velmora.exe]")
+        self.assertEqual(shortcut[5], "")
+        self.assertEqual(shortcut[8], "velmora.ico")
+        self.assertEqual(dict(table(MSI, "Property"))["ARPPRODUCTICON"], "velmora.ico")
+
+    def test_nothing_else_is_installed(self):
+        for name in ("Registry", "ServiceInstall", "ServiceControl", "CustomAction", "RemoveFile", "CreateFolder"):
+            with self.subTest(table=name):
+                self.assertEqual(table(MSI, name), [])
+
+    def test_the_package_holds_the_built_program(self):
+        with tempfile.TemporaryDirectory() as folder:
+            subprocess.run(["msiextract", "-C", folder, str(MSI)], capture_output=True, check=True)
+            extracted = [path for path in pathlib.Path(folder).rglob("*") if path.is_file()]
+            self.assertEqual([path.name for path in extracted], ["velmora.exe"])
+            self.assertTrue(filecmp.cmp(extracted[0], BUILT_EXE, shallow=False))
+
+
+class Install(unittest.TestCase):
+    """A fresh prefix, then the silent install; the tests after it look at what it left."""
+
+    def test_silent_install_succeeds(self):
+        wine = Wine(PREFIX)
+        wine.create()
+        BEFORE.write_text(json.dumps({"files": sorted(wine.files()), "traces": wine.traces(TRACES)}))
+        result = wine.msiexec("/i", MSI)
+        wine.settle()
+        self.assertEqual(result.returncode, 0, result.stderr)
+
+
+class Installed(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.wine = Wine(PREFIX)
+
+    def test_the_program_is_in_its_folder_alone(self):
+        exe = self.wine.host_path(INSTALLED_EXE)
+        self.assertTrue(filecmp.cmp(exe, BUILT_EXE, shallow=False))
+        self.assertEqual(os.listdir(exe.parent), ["velmora.exe"])
+
+    def test_the_start_menu_shortcut_starts_the_program_with_its_icon(self):
+        # Wine's Windows Installer puts a per-machine shortcut in the user's Start menu, where
+        # Windows puts it in the machine's; either is the package's ProgramMenuFolder.
+        (lnk,) = self.wine.start_menu_shortcuts("Velmora")
+        target, folder, icon, arguments = shortcut_fields(lnk)
+        self.assertEqual(target, INSTALLED_EXE)
+        self.assertEqual(folder.rstrip("\\"), r"C:\Program Files\Velmora")
+        self.assertIn(arguments, (None, ""))
+        self.assertEqual(self.wine.host_path(icon).read_bytes(), ICON.read_bytes())
+
+    def test_the_uninstall_entry_names_the_product(self):
+        entry = self.wine.reg_values(rf"{UNINSTALL_KEY}\{product_code(VERSION)}")
+        self.assertIsNotNone(entry, "no uninstall entry")
+        self.assertEqual(entry["DisplayName"], "Velmora")
+        self.assertEqual(entry["DisplayVersion"], VERSION)
+        self.assertEqual(entry["Publisher"], MANUFACTURER)
+        self.assertEqual(entry["UninstallString"], f"MsiExec.exe /X{product_code(VERSION)}")
+
+    def test_add_or_remove_programs_has_the_icon(self):
+        product = self.wine.reg_values(rf"HKLM\Software\Classes\Installer\Products\{packed(product_code(VERSION))}")
+        self.assertIsNotNone(product, "not registered per machine")
+        self.assertEqual(self.wine.host_path(product["ProductIcon"]).read_bytes(), ICON.read_bytes())
+
+
+class Uninstall(unittest.TestCase):
+    """The silent uninstall leaves the prefix as it was before the install."""
+
+    def test_silent_uninstall_leaves_nothing_behind(self):
+        wine = Wine(PREFIX)
+        result = wine.msiexec("/x", MSI)
+        wine.settle()
+        self.assertEqual(result.returncode, 0, result.stderr)
+        before = json.loads(BEFORE.read_text())
+        # Windows Installer's own cache folder is there on every Windows; Wine makes it on first use.
+        left = wine.files() - set(before["files"]) - {"windows/Installer"}
+        self.assertEqual(sorted(left), [])
+        self.assertEqual(wine.start_menu_shortcuts("Velmora"), [])
+        self.assertIsNone(wine.reg_values(rf"{UNINSTALL_KEY}\{product_code(VERSION)}"))
+        wine.settle()
+        self.assertEqual(wine.traces(TRACES), before["traces"], "the registry still names the product")
+        shutil.rmtree(PREFIX)
+        BEFORE.unlink()
+
+
+class Upgrade(unittest.TestCase):
+    """A later version, built from the same source, replaces this one in place; this one does
+    not replace the later one."""
+
+    def test_a_later_version_replaces_this_one(self):
+        folder = pathlib.Path(tempfile.mkdtemp(prefix="velmora-upgrade-"))
+        self.addCleanup(shutil.rmtree, folder)
+        later = build_package(folder, "1.01")
+        wine = Wine(folder / "prefix")
+        wine.create()
+        self.addCleanup(wine.stop)
+        self.assertEqual(wine.msiexec("/i", MSI).returncode, 0)
+
+        self.assertEqual(wine.msiexec("/i", later).returncode, 0)
+        self.assertIsNone(wine.reg_values(rf"{UNINSTALL_KEY}\{product_code(VERSION)}"))
+        entry = wine.reg_values(rf"{UNINSTALL_KEY}\{product_code('1.01')}")
+        self.assertEqual(entry and entry["DisplayVersion"], "1.01")
+        self.assertEqual(len(wine.start_menu_shortcuts("Velmora")), 1)
+        self.assertTrue(wine.host_path(INSTALLED_EXE).exists())
+
+        refused = wine.msiexec("/i", MSI)
+        self.assertNotEqual(refused.returncode, 0, "an earlier version replaced a later one")
+        self.assertIsNotNone(wine.reg_values(rf"{UNINSTALL_KEY}\{product_code('1.01')}"))
+        self.assertIsNone(wine.reg_values(rf"{UNINSTALL_KEY}\{product_code(VERSION)}"))
+
+
+def build_package(folder, version):
+    """This package as another version would be: the same source, the version's own ProductCode."""
+    shutil.copy(BUILT_EXE, folder / "velmora.exe")
+    shutil.copy(ICON, folder / "velmora.ico")
+    output = folder / f"velmora-{version}.msi"
+    subprocess.run(["wixl", "--arch", "x64", "--output", str(output), "-D", f"Version={version}",
+                    "-D", f"ProductCode={product_code(version).strip('{}')}", "-D", "ExeSource=velmora.exe",
+                    "-D", "IconSource=velmora.ico", str(SOURCE_DIR / "app/velmora.wxs")],
+                   cwd=folder, capture_output=True, check=True)
+    return output
