@@ -6,6 +6,7 @@
 // pictures: at rest and in the middle of a run, at the QT_SCALE_FACTOR the run sets. A change of
 // any pixel fails. VELMORA_UPDATE_SCREENS=DIR writes the pictures anew into DIR instead.
 #include <FormWindow.h>
+#include "support/ShownWindow.h"
 #include <VelmoraProgram.h>
 
 #include <QBackingStore>
@@ -79,13 +80,8 @@ private Q_SLOTS:
 
     void init()
     {
-        window
-            = std::make_unique<FormWindow>(velmora::app::velmoraProgram(), FormWindow::Options { .errorBox = false });
-        window->load();
-        window->showCentred();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        window = velmora::tests::showVelmoraWindow();
+        QVERIFY(window);
     }
     void cleanup() { window.reset(); }
 

@@ -5,6 +5,7 @@
 #include <Application.h>
 #include <Doppler.h>
 #include <FormWindow.h>
+#include "support/ShownWindow.h"
 #include <VelmoraProgram.h>
 
 #include <QAccessible>
@@ -72,13 +73,8 @@ private:
 private Q_SLOTS:
     void init()
     {
-        window
-            = std::make_unique<FormWindow>(velmora::app::velmoraProgram(), FormWindow::Options { .errorBox = false });
-        window->load();
-        window->showCentred();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        window = velmora::tests::showVelmoraWindow();
+        QVERIFY(window);
     }
     void cleanup() { window.reset(); }
 

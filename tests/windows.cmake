@@ -34,6 +34,7 @@ endfunction()
 velmora_windows_gtest(toolkit_test velmora_toolkit)
 velmora_windows_gtest(animation_test velmora_app)
 velmora_windows_gtest(placement_test velmora_toolkit_desktop)
+velmora_windows_gtest(delivery_test velmora_toolkit_desktop velmora_app)
 velmora_windows_gtest(surface_test velmora_toolkit_desktop velmora_app)
 
 # The desktop suite, the same as for the Linux build, against velmora.exe under Wine in Xvfb with

@@ -151,6 +151,7 @@ QAccessibleInterface* accessibleFor(const QString&, QObject* object)
 FormWindow::FormWindow(ProgramDescription program, Options options)
     : QWidget(nullptr)
     , runtime_(std::move(program))
+    , delivery_(runtime_, { [this] { bringUpToRecords(); }, [this](const RuntimeError& error) { report(error); } })
     , options_(options)
     , shown_(runtime_.form().records())
     , layers_(desktop::layersOf(runtime_.program().window))
@@ -272,10 +273,7 @@ QWidget* FormWindow::createWidget(const ControlDescription& control, const QRect
 
 void FormWindow::load()
 {
-    if (loaded_)
-        return;
-    loaded_ = true;
-    dispatch([this] { runtime_.load(); });
+    delivery_.load();
 }
 
 void FormWindow::showCentred()
@@ -301,20 +299,12 @@ void FormWindow::showCentred()
 
 void FormWindow::fireClick(std::string_view control, std::int16_t element)
 {
-    dispatch([this, control, element] { runtime_.click(control, element); });
+    delivery_.click(control, element);
 }
 
 void FormWindow::fireTimer(std::string_view timer)
 {
-    dispatch([this, timer] { runtime_.tick(timer); });
-}
-
-template <typename Deliver> void FormWindow::dispatch(Deliver&& deliver)
-{
-    deliver();
-    bringUpToRecords();
-    if (runtime_.ended() && !reported_)
-        report(*runtime_.error());
+    delivery_.tick(timer);
 }
 
 void FormWindow::bringUpToRecords()
@@ -395,16 +385,11 @@ void FormWindow::drawLabel(QPainter& painter, const ControlRecord& record, const
 
 void FormWindow::report(const RuntimeError& error)
 {
-    reported_ = true;
     stopTimers();
-    std::fprintf(stderr, "Velmora: %s\n", error.what());
+    std::fprintf(stderr, "%s\n", desktop::errorLine(error).c_str());
     std::fflush(stderr);
-    if (options_.errorBox) {
-        QString text = tr("Грешка при изпълнение %1:\n\n%2").arg(error.number()).arg(fromUtf8(error.description()));
-        if (!error.detail().empty())
-            text += QStringLiteral("\n(%1)").arg(fromUtf8(error.detail()));
-        QMessageBox::critical(this, windowTitle(), text);
-    }
+    if (options_.errorBox)
+        QMessageBox::critical(this, windowTitle(), fromUtf8(desktop::errorBoxText(error)));
     QCoreApplication::exit(runtimeErrorExitCode);
 }
 

@@ -8,6 +8,7 @@
 
 #include <FormSurface.h>
 
+#include <Delivery.h>
 #include <FormRuntime.h>
 
 #include <QFont>
@@ -24,7 +25,7 @@ class QTimer;
 namespace velmora::toolkit::qt {
 
 /** The exit status of a program that an untrapped run-time error ended. */
-inline constexpr int runtimeErrorExitCode = 2;
+inline constexpr int runtimeErrorExitCode = desktop::runtimeErrorExitCode;
 
 /**
  * The window object on the desktop: builds its widgets from the window description, delivers
@@ -74,7 +75,6 @@ protected:
 private:
     void build();
     QWidget* createWidget(const ControlDescription& control, const QRect& geometry);
-    template <typename Deliver> void dispatch(Deliver&& deliver);
     void bringUpToRecords();
     void drawShape(QPainter& painter, const ControlRecord& record);
     void drawLabel(QPainter& painter, const ControlRecord& record, const ControlDescription& control) const;
@@ -83,6 +83,7 @@ private:
     std::optional<std::size_t> indexOf(std::string_view name, std::optional<std::int16_t> element) const;
 
     FormRuntime runtime_;
+    desktop::Delivery delivery_;
     Options options_;
     QColor background_;
     desktop::ShownRecords shown_; // what the widgets and the surface show now
@@ -91,8 +92,6 @@ private:
     std::vector<QTimer*> timers_; // by record; nullptr where none
     CirclePainter circlePainter_;
     QRect lastRepaint_;
-    bool loaded_ = false;
-    bool reported_ = false;
 };
 
 } // namespace velmora::toolkit::qt

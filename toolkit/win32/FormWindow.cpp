@@ -105,6 +105,7 @@ void registerClasses()
 
 FormWindow::FormWindow(ProgramDescription program)
     : runtime_(std::move(program))
+    , delivery_(runtime_, { [this] { bringUpToRecords(); }, [this](const RuntimeError& error) { report(error); } })
     , shown_(runtime_.form().records())
     , layers_(desktop::layersOf(runtime_.program().window))
 {
@@ -275,10 +276,7 @@ void FormWindow::placeChildren()
 
 void FormWindow::load()
 {
-    if (loaded_)
-        return;
-    loaded_ = true;
-    dispatch([this] { runtime_.load(); });
+    delivery_.load();
 }
 
 void FormWindow::showCentred()
@@ -296,20 +294,12 @@ void FormWindow::showCentred()
 
 void FormWindow::fireClick(std::string_view control, std::int16_t element)
 {
-    dispatch([this, control, element] { runtime_.click(control, element); });
+    delivery_.click(control, element);
 }
 
 void FormWindow::fireTimer(std::string_view timer)
 {
-    dispatch([this, timer] { runtime_.tick(timer); });
-}
-
-void FormWindow::dispatch(auto&& deliver)
-{
-    deliver();
-    bringUpToRecords();
-    if (runtime_.ended() && !reported_)
-        report(*runtime_.error());
+    delivery_.tick(timer);
 }
 
 void FormWindow::bringUpToRecords()
@@ -684,14 +674,10 @@ void FormWindow::end(int code)
 
 void FormWindow::report(const RuntimeError& error)
 {
-    reported_ = true;
     stopTimers();
     end(runtimeErrorExitCode);
-    writeErrorLine(std::string("Velmora: ") + error.what());
-    std::wstring text
-        = widen("Грешка при изпълнение " + std::to_string(error.number()) + ":\n\n" + error.description());
-    if (!error.detail().empty())
-        text += L"\n(" + widen(error.detail()) + L")";
+    writeErrorLine(desktop::errorLine(error));
+    const std::wstring text = widen(desktop::errorBoxText(error));
     const std::wstring caption = widen(runtime_.program().window.caption);
     MessageBoxW(IsWindowVisible(window_) ? window_ : nullptr, text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
     if (IsWindowVisible(window_))

@@ -8,6 +8,7 @@
 #include "TickTimer.h"
 
 #include <CircleRaster.h>
+#include <Delivery.h>
 #include <FormRuntime.h>
 #include <FormSurface.h>
 
@@ -22,7 +23,7 @@
 namespace velmora::toolkit::win32 {
 
 /** The exit status of a program that an untrapped run-time error ended. */
-inline constexpr int runtimeErrorExitCode = 2;
+inline constexpr int runtimeErrorExitCode = desktop::runtimeErrorExitCode;
 
 /**
  * The window object on the Windows desktop: builds its child windows from the window
@@ -78,7 +79,6 @@ private:
     void createChild(std::size_t index);
     void applyScale(UINT dpi);
     void placeChildren();
-    void dispatch(auto&& deliver);
     void bringUpToRecords();
     void paint(HDC target, const RECT& area);
     void drawButton(const DRAWITEMSTRUCT& item);
@@ -88,6 +88,7 @@ private:
     void end(int code);
 
     FormRuntime runtime_;
+    desktop::Delivery delivery_;
     desktop::ShownRecords shown_;
     desktop::Layers layers_;
     std::vector<Child> children_; // by record
@@ -106,8 +107,6 @@ private:
     SIZE frameSize_ {}; // the outer frame around the client area at the current dpi
     double scale_ = 1.0;
     UINT dpi_ = 96;
-    bool loaded_ = false;
-    bool reported_ = false;
     int exitCode_ = -1;
 };
 
