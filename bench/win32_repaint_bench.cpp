@@ -5,6 +5,7 @@
 // A tick with the repaint it causes, against a repaint of the whole window, on the Win32 window
 // (under Wine, in an X server). The same two measures as the Qt benchmark; Google Benchmark has
 // no Windows build in Debian, so batches are timed here and their median reported.
+#include <Application.h>
 #include <FormWindow.h>
 #include <VelmoraProgram.h>
 
@@ -20,15 +21,6 @@
 using velmora::toolkit::win32::FormWindow;
 
 namespace {
-
-void pump()
-{
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-}
 
 void restart(FormWindow& window)
 {
@@ -68,7 +60,7 @@ int main()
         FormWindow window(velmora::app::velmoraProgram());
         window.load();
         window.showCentred();
-        pump();
+        velmora::toolkit::win32::handlePendingMessages();
         const HWND handle = window.handle();
         // UpdateWindow paints what is invalid at once, as the next pass of the loop would.
         measure("tickWithRepaint", window, minSeconds, [&] {

@@ -4,6 +4,7 @@
 
 // The Velmora window of the Win32 binding, as Windows sees it: styles, child windows, focus,
 // keys, text and what a tick invalidates. Runs under Wine.
+#include <Application.h>
 #include <FormWindow.h>
 #include <VelmoraProgram.h>
 
@@ -23,15 +24,6 @@ bool operator==(const RECT& a, const RECT& b)
 }
 
 namespace {
-
-void pump()
-{
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-}
 
 RECT inParent(HWND child)
 {
@@ -59,7 +51,7 @@ protected:
         window = std::make_unique<FormWindow>(velmora::app::velmoraProgram());
         window->load();
         window->showCentred();
-        pump();
+        velmora::toolkit::win32::handlePendingMessages();
     }
     void TearDown() override { window.reset(); }
 
@@ -74,7 +66,7 @@ protected:
             up.message = WM_KEYUP;
             DispatchMessageW(&up);
         }
-        pump();
+        velmora::toolkit::win32::handlePendingMessages();
     }
     double scale() const
     {

@@ -38,6 +38,15 @@ int runMessageLoop(FormWindow& window)
 
 } // namespace
 
+void handlePendingMessages()
+{
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
 void writeErrorLine(const std::string& utf8)
 {
     HANDLE error = GetStdHandle(STD_ERROR_HANDLE);

@@ -20,6 +20,9 @@ class FormWindow;
 /** Raises the window's load event, shows it and delivers events until it closes; for tests too. */
 int runWindow(FormWindow& window);
 
+/** Handles every message already waiting on this thread, without waiting; for tests and benchmarks. */
+void handlePendingMessages();
+
 /** One line on the standard error, where there is one: a pipe, a file or the parent's console. */
 void writeErrorLine(const std::string& utf8);
 
