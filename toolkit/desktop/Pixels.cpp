@@ -53,19 +53,22 @@ int pointsToPixels(double points, double scale) noexcept
     return int(std::lround(points * twipsPerPoint / twipsPerPixel * scale));
 }
 
+PixelCircle shapeCircle(const ControlRecord& record, double scale) noexcept
+{
+    const PixelRectF box = toPixels(record, scale);
+    return { box.left + box.width / 2, box.top + box.height / 2, std::min(box.width, box.height) };
+}
+
 PixelRectF drawnBounds(const ControlRecord& record, double scale) noexcept
 {
     if (!record.visible)
         return {};
-    const PixelRectF box = toPixels(record, scale);
     if (record.kind != ControlKind::Shape)
-        return box;
-    const double diameter = std::min(box.width, box.height);
-    const double centreX = box.left + box.width / 2;
-    const double centreY = box.top + box.height / 2;
+        return toPixels(record, scale);
+    const PixelCircle circle = shapeCircle(record, scale);
     // Antialiasing may touch the pixel next to the outline.
-    const double reach = diameter / 2 + 1;
-    return { centreX - reach, centreY - reach, 2 * reach, 2 * reach };
+    const double reach = circle.diameter / 2 + 1;
+    return { circle.centreX - reach, circle.centreY - reach, 2 * reach, 2 * reach };
 }
 
 } // namespace velmora::toolkit::desktop

@@ -45,6 +45,16 @@ PixelRectF united(const PixelRectF& a, const PixelRectF& b) noexcept;
 /** A length in points as whole pixels at a scale. */
 int pointsToPixels(double points, double scale = 1.0) noexcept;
 
+/** A circle in pixels with sub-pixel precision; nothing to draw when its diameter is not positive. */
+struct PixelCircle {
+    double centreX = 0;
+    double centreY = 0;
+    double diameter = 0;
+};
+
+/** A shape's circle at a scale: centred in the shape's box, its diameter the box's smaller side. */
+PixelCircle shapeCircle(const ControlRecord& record, double scale = 1.0) noexcept;
+
 /**
  * What a drawn control may touch on the window's surface, in pixels at a scale: nothing while
  * hidden; a shape's circle, centred in its box, with a pixel's margin for the antialiased edge.

@@ -364,12 +364,11 @@ void FormWindow::closeEvent(QCloseEvent* event)
 
 void FormWindow::drawShape(QPainter& painter, const ControlRecord& record)
 {
-    const QRectF box = toPixels(record.left, record.top, record.width, record.height);
-    const qreal diameter = std::min(box.width(), box.height());
-    if (diameter <= 0)
+    const desktop::PixelCircle circle = desktop::shapeCircle(record);
+    if (circle.diameter <= 0)
         return;
-    circlePainter_.paint(
-        painter, box.center(), diameter, 1.0, toQColor(record.fillColour), palette().color(QPalette::WindowText));
+    circlePainter_.paint(painter, QPointF(circle.centreX, circle.centreY), circle.diameter, 1.0,
+        toQColor(record.fillColour), palette().color(QPalette::WindowText));
 }
 
 void FormWindow::drawLabel(QPainter& painter, const ControlRecord& record, const ControlDescription& control) const

@@ -28,7 +28,7 @@ QColor toQColor(ColourValue value)
 
 ColourValue toColourValue(const QColor& colour)
 {
-    return ColourValue(colour.red()) | ColourValue(colour.green()) << 8 | ColourValue(colour.blue()) << 16;
+    return packColour(std::int16_t(colour.red()), std::int16_t(colour.green()), std::int16_t(colour.blue()));
 }
 
 } // namespace velmora::toolkit::qt

@@ -524,13 +524,12 @@ void FormWindow::paint(HDC target, const RECT& area)
         if (!record.visible || !IntersectRect(&overlap, &bounds, &area))
             continue;
         if (record.kind == ControlKind::Shape) {
-            const desktop::PixelRectF box = desktop::toPixels(record, scale_);
-            const double diameter = std::min(box.width, box.height);
-            if (diameter <= 0)
+            const desktop::PixelCircle shape = desktop::shapeCircle(record, scale_);
+            if (shape.diameter <= 0)
                 continue;
             GdiFlush();
-            const desktop::ArgbImage& circle = raster_.render(box.left + box.width / 2, box.top + box.height / 2,
-                diameter, scale_, record.fillColour, GetSysColor(COLOR_WINDOWTEXT));
+            const desktop::ArgbImage& circle = raster_.render(
+                shape.centreX, shape.centreY, shape.diameter, scale_, record.fillColour, GetSysColor(COLOR_WINDOWTEXT));
             desktop::blendOnto(circle, bufferPixels_, bufferSize_.cx, bufferSize_.cy, bufferSize_.cx);
             continue;
         }
