@@ -63,7 +63,8 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 log=$(mktemp -t velmora-setup.XXXXXX.log)
 echo "setup: installing ${#missing[@]} packages (${missing[*]}); log in $log"
-if ! { "${sudo[@]}" apt-get update -q && DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q \
+if ! { "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 update -q && DEBIAN_FRONTEND=noninteractive \
+  "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -q \
   --no-install-recommends "${missing[@]}"; } </dev/null >"$log" 2>&1; then
   echo "setup: apt-get failed; the end of $log:" >&2
   tail -n 20 "$log" >&2
