@@ -4,7 +4,7 @@
 
 #include "VelmoraProgram.h"
 
-#include <PageWindow.h>
+#include <web/PageWindow.h>
 
 int main()
 {

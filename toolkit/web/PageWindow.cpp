@@ -7,7 +7,7 @@
 #include "EmbeddedFiles.h"
 #include "Page.h"
 
-#include <Pixels.h>
+#include <desktop/Pixels.h>
 
 #include <emscripten/emscripten.h>
 

@@ -4,11 +4,11 @@
 
 #pragma once
 
-#include <CircleRaster.h>
-#include <Delivery.h>
-#include <FormRuntime.h>
-#include <FormSurface.h>
-#include <TickSchedule.h>
+#include <desktop/CircleRaster.h>
+#include <desktop/Delivery.h>
+#include <core/FormRuntime.h>
+#include <desktop/FormSurface.h>
+#include <desktop/TickSchedule.h>
 
 #include <cstdint>
 #include <optional>
