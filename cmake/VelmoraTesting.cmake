@@ -21,7 +21,7 @@ if(WIN32)
   add_test(NAME wine_prefix COMMAND ${PROJECT_SOURCE_DIR}/tests/windows/make-wine-prefix.sh ${VELMORA_WINE})
   set_tests_properties(wine_prefix PROPERTIES LABELS windows FIXTURES_SETUP wine_prefix
     ENVIRONMENT "${VELMORA_WINE_ENV}" TIMEOUT 300)
-else()
+elseif(NOT EMSCRIPTEN)
   find_package(GTest REQUIRED)
 endif()
 
