@@ -53,6 +53,8 @@ async function openPage(context, options = {}) {
   if (options.clock) await page.clock.install({ time: 0 });
   await page.goto(options.url || pageUrl());
   await page.waitForSelector('html[data-state]', { state: 'attached' });
+  // From here the fake clock moves only when a test moves it.
+  if (options.clock) await page.clock.pauseAt(60000);
   return { page, requests, errors };
 }
 
