@@ -42,13 +42,13 @@ async function launchChromium(options = {}) {
 
 /** The page opened and shown; with `clock`, on the browser's fake clock from its first script. */
 async function openPage(context, options = {}) {
-  const page = context.pages()[0] || (await context.newPage());
+  const page = (!options.newPage && context.pages()[0]) || (await context.newPage());
   const requests = [];
   const errors = [];
   page.on('request', (request) => requests.push(request.url()));
   page.on('pageerror', (error) => errors.push(error.message));
   page.on('console', (message) => {
-    if (message.type() === 'error') errors.push(message.text());
+    if (message.type() === 'error' || message.type() === 'warning') errors.push(message.text());
   });
   if (options.clock) await page.clock.install({ time: 0 });
   await page.goto(options.url || pageUrl());

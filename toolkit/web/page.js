@@ -273,7 +273,7 @@ var LibraryVelmoraPage = {
       VelmoraPage.layout();
       root.hidden = false;
       var element = VelmoraPage.controls[focus];
-      if (element) {
+      if (element && !VelmoraPage.ended) {
         element.focus({ preventScroll: true });
         if (element.setSelectionRange) element.setSelectionRange(0, 0);
         element.scrollTop = 0;
@@ -287,11 +287,10 @@ var LibraryVelmoraPage = {
     VelmoraPage.ended = true;
     VelmoraPage.stopTimers();
     var root = VelmoraPage.root;
-    root.inert = true;
-    var box = document.createElement('div');
+    // The page's own modal box in place of the system's: the window behind it takes no input.
+    var box = document.createElement('dialog');
     box.id = 'velmora-report';
     box.setAttribute('role', 'alertdialog');
-    box.setAttribute('aria-modal', 'true');
     var caption = document.createElement('h1');
     caption.id = 'velmora-report-caption';
     caption.textContent = UTF8ToString(title);
@@ -301,16 +300,25 @@ var LibraryVelmoraPage = {
     var ok = document.createElement('button');
     ok.type = 'button';
     ok.textContent = 'OK';
+    ok.addEventListener('click', function() {
+      box.close();
+    });
     box.setAttribute('aria-labelledby', caption.id);
     box.setAttribute('aria-describedby', message.id);
     box.append(caption, message, ok);
     // Closing the report ends the program, as the system's box does: the window goes with it.
-    ok.addEventListener('click', function() {
+    box.addEventListener('close', function() {
       box.remove();
       root.remove();
       document.documentElement.dataset.state = 'closed';
     });
+    // As on the system's box, a click beside the button does not take the focus from it.
+    document.addEventListener('mousedown', function(event) {
+      if (event.target !== ok) event.preventDefault();
+    }, true);
     document.body.appendChild(box);
+    root.inert = true;
+    box.showModal();
     ok.focus();
     document.documentElement.dataset.state = 'ended';
   }
