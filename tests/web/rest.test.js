@@ -28,6 +28,11 @@ for (const ratio of [1, 2]) {
       assert.equal(await opened.page.getAttribute('html', 'data-state'), 'shown');
       assert.deepEqual(opened.errors, []);
       assert.deepEqual(opened.requests, [opened.page.url()]);
+      assert.deepEqual(await opened.page.evaluate(() => performance.getEntriesByType('resource').length), 0);
+      // And the page's own policy forbids any: a fetch is refused before it leaves.
+      const refused = await opened.page.evaluate(() => fetch('https://www.velmora.example/').then(() => false, () => true));
+      assert.ok(refused);
+      assert.deepEqual(opened.requests, [opened.page.url()]);
     });
 
     it('has the caption as title, the hamburger as icon and Bulgarian as language', async () => {
