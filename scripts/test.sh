@@ -6,12 +6,13 @@
 
 # Sets up, builds and runs the whole test suite headless: the widget tests on Qt's offscreen
 # platform, the desktop tests each in an X server of their own; then the Windows program,
-# cross-built, and its tests under Wine. An argument names one other preset instead: sanitize
+# cross-built, and its tests under Wine; then the web page, built with emscripten, and its tests
+# under Node, Chromium and Firefox. An argument names one other preset instead: sanitize
 # builds and runs the suite under AddressSanitizer and UBSan.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 presets=("${1:-default}")
-[ $# -eq 0 ] && presets+=(windows)
+[ $# -eq 0 ] && presets+=(windows web)
 scripts/setup.sh test
 for preset in "${presets[@]}"; do
   cmake --preset "$preset" -DBUILD_TESTING=ON >/dev/null

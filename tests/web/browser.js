@@ -48,6 +48,8 @@ async function openPage(context, options = {}) {
   page.on('request', (request) => requests.push(request.url()));
   page.on('pageerror', (error) => errors.push(error.message));
   page.on('console', (message) => {
+    // The tests' own reading of the canvas draws Chromium's advice; the page never reads it.
+    if (message.text().startsWith('Canvas2D: Multiple readback')) return;
     if (message.type() === 'error' || message.type() === 'warning') errors.push(message.text());
   });
   if (options.clock) await page.clock.install({ time: 0 });

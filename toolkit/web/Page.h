@@ -25,13 +25,13 @@ void velmora_page_focus(int index);
 void velmora_page_timer_set(int index, double delayMs);
 void velmora_page_timer_clear(int index);
 
-void velmora_page_begin_paint(double left, double top, double width, double height);
-void velmora_page_fill(double left, double top, double width, double height, std::uint32_t colour);
-void velmora_page_text(double left, double top, double width, const char* text, std::uint32_t colour, int fontPixels);
-/** The surface's pixels as 0xAABBGGRR words, row after row, and back. */
-void velmora_page_read(int left, int top, int width, int height, std::uint32_t* pixels);
-void velmora_page_write(int left, int top, int width, int height, const std::uint32_t* pixels);
-void velmora_page_end_paint();
+/** The surface's pixels, row after row, as the canvas holds its bytes; the canvas's new size. */
+void velmora_page_surface(std::uint32_t* pixels, int width, int height);
+/** Draws a caption into the surface's pixels, centred across the box from its top. */
+void velmora_page_caption(
+    int left, int top, int width, int height, const char* text, std::uint32_t colour, int fontPixels);
+/** Puts those pixels, an area's rows one after the other, on the canvas at the area. */
+void velmora_page_show_surface(const std::uint32_t* pixels, int left, int top, int width, int height);
 
 /** Shows the window once its font is ready: the first frame is the whole window. */
 void velmora_page_show(const char* family, const unsigned char* font, int fontSize, int fontPixels, int focus);

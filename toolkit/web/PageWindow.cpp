@@ -30,17 +30,6 @@ int byteCount(std::span<const unsigned char> bytes)
     return int(bytes.size());
 }
 
-// 0xAABBGGRR, as a canvas holds its pixels, to the 0x00RRGGBB of the circle's blending.
-std::uint32_t toRgb(std::uint32_t canvas) noexcept
-{
-    return ((canvas & 0xFFu) << 16) | (canvas & 0xFF00u) | ((canvas >> 16) & 0xFFu);
-}
-
-std::uint32_t toCanvas(std::uint32_t rgb) noexcept
-{
-    return 0xFF000000u | ((rgb & 0xFFu) << 16) | (rgb & 0xFF00u) | ((rgb >> 16) & 0xFFu);
-}
-
 desktop::PixelRect intersected(const desktop::PixelRect& a, const desktop::PixelRect& b) noexcept
 {
     const int left = std::max(a.left, b.left);
@@ -261,19 +250,19 @@ void PageWindow::paintAll(double scale)
 {
     scale_ = scale;
     const WindowDescription& window = runtime_.program().window;
+    const desktop::PixelRect whole
+        = desktop::alignedRect(desktop::toPixels(0, 0, window.clientWidth, window.clientHeight, scale_));
+    surface_.resize(whole.width, whole.height);
     paint(desktop::toPixels(0, 0, window.clientWidth, window.clientHeight, scale_));
 }
 
 void PageWindow::paint(const desktop::PixelRectF& area)
 {
     const WindowDescription& window = runtime_.program().window;
-    const desktop::PixelRect surface
-        = desktop::alignedRect(desktop::toPixels(0, 0, window.clientWidth, window.clientHeight, scale_));
-    const desktop::PixelRect clip = intersected(desktop::alignedRect(area), surface);
+    const desktop::PixelRect clip = surface_.clipped(desktop::alignedRect(area));
     if (clip.width <= 0 || clip.height <= 0)
         return;
-    velmora_page_begin_paint(clip.left, clip.top, clip.width, clip.height);
-    velmora_page_fill(clip.left, clip.top, clip.width, clip.height, window.backColour);
+    surface_.fill(clip, window.backColour);
     const desktop::PixelRectF clipArea { double(clip.left), double(clip.top), double(clip.width), double(clip.height) };
     for (const std::size_t i : layers_.drawnBackToFront) {
         const ControlRecord& record = shown_[i];
@@ -286,14 +275,13 @@ void PageWindow::paint(const desktop::PixelRectF& area)
             continue;
         }
         const ControlDescription& control = window.controls[i];
-        const desktop::PixelRectF box = desktop::toPixels(record, scale_);
+        const desktop::PixelRect box = desktop::alignedRect(desktop::toPixels(record, scale_));
         if (control.backColour)
-            velmora_page_fill(box.left, box.top, box.width, box.height, *control.backColour);
+            surface_.fill(intersected(box, clip), *control.backColour);
         if (!control.caption.empty())
-            velmora_page_text(box.left, box.top, box.width, control.caption.c_str(), textColour,
-                desktop::pointsToPixels(window.font.points, scale_));
+            surface_.caption(box, control.caption, textColour, desktop::pointsToPixels(window.font.points, scale_));
     }
-    velmora_page_end_paint();
+    surface_.show(clip);
 }
 
 void PageWindow::drawShape(const ControlRecord& record, const desktop::PixelRect& clip)
@@ -303,20 +291,27 @@ void PageWindow::drawShape(const ControlRecord& record, const desktop::PixelRect
         return;
     desktop::ArgbImage image
         = raster_.render(circle.centreX, circle.centreY, circle.diameter, scale_, record.fillColour, textColour);
-    const desktop::PixelRect area = intersected({ image.left, image.top, image.width, image.height }, clip);
-    if (image.empty() || area.width <= 0 || area.height <= 0)
+    if (image.empty())
         return;
-    // Blended here, with the coverage every desktop build draws, over what the surface holds.
-    pixels_.resize(std::size_t(area.width) * std::size_t(area.height));
-    velmora_page_read(area.left, area.top, area.width, area.height, pixels_.data());
-    for (std::uint32_t& pixel : pixels_)
-        pixel = toRgb(pixel);
-    image.left -= area.left;
-    image.top -= area.top;
-    desktop::blendOnto(image, pixels_.data(), area.width, area.height, area.width);
-    for (std::uint32_t& pixel : pixels_)
-        pixel = toCanvas(pixel);
-    velmora_page_write(area.left, area.top, area.width, area.height, pixels_.data());
+    // Only what lies in the painted area.
+    const desktop::PixelRect area = intersected({ image.left, image.top, image.width, image.height }, clip);
+    if (area.width <= 0 || area.height <= 0)
+        return;
+    if (area.width != image.width || area.height != image.height) {
+        desktop::ArgbImage part;
+        part.left = area.left;
+        part.top = area.top;
+        part.width = part.stride = area.width;
+        part.height = area.height;
+        part.pixels.resize(std::size_t(area.width) * std::size_t(area.height));
+        for (int y = 0; y < area.height; ++y) {
+            for (int x = 0; x < area.width; ++x)
+                part.pixels[std::size_t(y) * std::size_t(area.width) + x] = image.at(area.left + x, area.top + y);
+        }
+        surface_.blend(part);
+        return;
+    }
+    surface_.blend(image);
 }
 
 void PageWindow::report(const RuntimeError& error)

@@ -9,6 +9,7 @@
 #include <core/FormRuntime.h>
 #include <desktop/FormSurface.h>
 #include <desktop/TickSchedule.h>
+#include <web/Surface.h>
 
 #include <cstdint>
 #include <optional>
@@ -71,7 +72,7 @@ private:
     std::vector<std::optional<desktop::TickSchedule>> schedules_; // by record; running while set
     std::vector<bool> drawnVisible_; // what a screen reader finds, by record
     desktop::CircleRaster raster_;
-    std::vector<std::uint32_t> pixels_; // the surface under the circle, reused from tick to tick
+    Surface surface_;
     double scale_ = 1.0;
     bool spaceDown_ = false;
     bool ended_ = false;

@@ -82,11 +82,7 @@ var LibraryVelmoraPage = {
       root.style.top = Math.round(top * ratio) / ratio + 'px';
       root.style.transform = fit < 1 ? 'scale(' + fit + ')' : '';
       var scale = ratio * fit;
-      var width = Math.round(VelmoraPage.width * scale);
-      var height = Math.round(VelmoraPage.height * scale);
-      if (VelmoraPage.canvas.width !== width || VelmoraPage.canvas.height !== height || VelmoraPage.scale !== scale) {
-        VelmoraPage.canvas.width = width;
-        VelmoraPage.canvas.height = height;
+      if (VelmoraPage.scale !== scale) {
         VelmoraPage.scale = scale;
         _velmora_window_paint(VelmoraPage.window, scale);
       }
@@ -96,6 +92,15 @@ var LibraryVelmoraPage = {
       if (VelmoraPage.ratioQuery) VelmoraPage.ratioQuery.removeEventListener('change', VelmoraPage.layout);
       VelmoraPage.ratioQuery = matchMedia('(resolution: ' + ratio + 'dppx)');
       VelmoraPage.ratioQuery.addEventListener('change', VelmoraPage.layout);
+    },
+    // The surface's pixels as an image, over the module's memory, which may have grown since.
+    surfaceImage: function() {
+      var canvas = VelmoraPage.canvas;
+      if (!VelmoraPage.image || VelmoraPage.image.data.buffer !== HEAPU8.buffer) {
+        VelmoraPage.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, VelmoraPage.pixels,
+          canvas.width * canvas.height * 4), canvas.width, canvas.height);
+      }
+      return VelmoraPage.image;
     },
     stopTimers: function() {
       for (var index in VelmoraPage.timers) clearTimeout(VelmoraPage.timers[index]);
@@ -128,7 +133,7 @@ var LibraryVelmoraPage = {
     root.appendChild(canvas);
     VelmoraPage.root = root;
     VelmoraPage.canvas = canvas;
-    VelmoraPage.context = canvas.getContext('2d', { alpha: false, willReadFrequently: true });
+    VelmoraPage.context = canvas.getContext('2d', { alpha: false });
 
     document.addEventListener('keydown', VelmoraPage.onKey, true);
     document.addEventListener('keyup', VelmoraPage.onKey, true);
@@ -218,44 +223,44 @@ var LibraryVelmoraPage = {
     delete VelmoraPage.timers[index];
   },
 
-  velmora_page_begin_paint: function(left, top, width, height) {
-    var context = VelmoraPage.context;
-    context.save();
-    context.beginPath();
-    context.rect(left, top, width, height);
-    context.clip();
+  velmora_page_surface: function(pixels, width, height) {
+    VelmoraPage.pixels = pixels;
+    VelmoraPage.image = null;
+    VelmoraPage.canvas.width = width;
+    VelmoraPage.canvas.height = height;
   },
 
-  velmora_page_fill: function(left, top, width, height, colour) {
-    var context = VelmoraPage.context;
-    context.fillStyle = VelmoraPage.colour(colour);
-    context.fillRect(left, top, width, height);
-  },
-
-  velmora_page_text: function(left, top, width, text, colour, fontPixels) {
-    var context = VelmoraPage.context;
+  velmora_page_caption: function(left, top, width, height, text, colour, fontPixels) {
+    // Drawn by the browser over what the surface holds there, and taken back into it.
+    var scratch = VelmoraPage.scratch || (VelmoraPage.scratch = document.createElement('canvas').getContext('2d',
+      { willReadFrequently: true }));
+    scratch.canvas.width = width;
+    scratch.canvas.height = height;
+    var image = VelmoraPage.surfaceImage();
+    scratch.putImageData(image, -left, -top, left, top, width, height);
     var caption = UTF8ToString(text);
-    context.font = fontPixels + 'px ' + VelmoraPage.families;
-    context.fillStyle = VelmoraPage.colour(colour);
-    context.textAlign = 'center';
-    context.textBaseline = 'alphabetic';
-    // The line's box from the top, as the desktop's text boxes lay a line out.
-    var ascent = context.measureText(caption).fontBoundingBoxAscent;
-    context.fillText(caption, left + width / 2, top + Math.round(ascent));
+    scratch.font = fontPixels + 'px ' + VelmoraPage.families;
+    scratch.fillStyle = VelmoraPage.colour(colour);
+    scratch.textAlign = 'center';
+    scratch.textBaseline = 'alphabetic';
+    // The line's box from the top, as the desktop's labels lay a line out.
+    var ascent = scratch.measureText(caption).fontBoundingBoxAscent;
+    scratch.fillText(caption, width / 2, Math.round(ascent));
+    var drawn = scratch.getImageData(0, 0, width, height).data;
+    var surfaceWidth = VelmoraPage.canvas.width;
+    for (var y = Math.max(0, -top); y < height && top + y < VelmoraPage.canvas.height; ++y) {
+      var from = Math.max(0, -left);
+      var to = Math.min(width, surfaceWidth - left);
+      if (to > from) {
+        HEAPU8.set(drawn.subarray((y * width + from) * 4, (y * width + to) * 4),
+          VelmoraPage.pixels + ((top + y) * surfaceWidth + left + from) * 4);
+      }
+    }
   },
 
-  velmora_page_read: function(left, top, width, height, pixels) {
-    var data = VelmoraPage.context.getImageData(left, top, width, height).data;
-    HEAPU8.set(data, pixels);
-  },
-
-  velmora_page_write: function(left, top, width, height, pixels) {
-    var data = new ImageData(new Uint8ClampedArray(HEAPU8.slice(pixels, pixels + width * height * 4).buffer), width, height);
-    VelmoraPage.context.putImageData(data, left, top);
-  },
-
-  velmora_page_end_paint: function() {
-    VelmoraPage.context.restore();
+  velmora_page_show_surface: function(pixels, left, top, width, height) {
+    var image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4), width, height);
+    VelmoraPage.context.putImageData(image, left, top);
   },
 
   velmora_page_show: function(family, font, fontSize, fontPixels, focus) {
