@@ -59,8 +59,12 @@ Host::Host(ProgramDescription program, Desktop& desktop)
 
 void Host::build()
 {
+    desktop_.createWindow(window());
+    if (ended())
+        return;
+    // The desktop knows its scale once the window exists, on the screen where it is.
     const double scale = desktop_.scale();
-    desktop_.createWindow(windowAt(window(), scale));
+    desktop_.applyScale(windowAt(window(), scale));
     if (ended())
         return;
     const auto& controls = window().controls;

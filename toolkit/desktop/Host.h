@@ -84,9 +84,9 @@ public:
     /** Device pixels per pixel of drawing, where the desktop scales drawing on top (Qt, a browser). */
     virtual double deviceRatio() const = 0;
 
-    /** The window itself, not yet shown: frame, caption, icon, size, background and font. */
-    virtual void createWindow(const WindowSpec& window) = 0;
-    /** The window's client size and font at a new scale. */
+    /** The window itself, not yet shown: its frame, caption and icon. */
+    virtual void createWindow(const WindowDescription& window) = 0;
+    /** The window's client size and font at the scale: once the window exists, and on a new scale. */
     virtual void applyScale(const WindowSpec& window) = 0;
     /** A text content by file name, decoded from its encoding to UTF-8 as stored; none if missing. */
     virtual std::optional<std::string> text(const std::string& file, const std::string& encoding) = 0;

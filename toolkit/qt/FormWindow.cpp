@@ -173,9 +173,8 @@ public:
     double scale() const override { return 1.0; }
     double deviceRatio() const override { return window_.devicePixelRatioF(); }
 
-    void createWindow(const desktop::WindowSpec& spec) override
+    void createWindow(const WindowDescription& description) override
     {
-        const WindowDescription& description = spec.window;
         Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
             | Qt::WindowCloseButtonHint;
         if (description.minimiseButton)
@@ -188,22 +187,25 @@ public:
         window_.setWindowIcon(QIcon(QPixmap::fromImage(readPicture(contentPath(description.icon)))));
         window_.setAccessibleName(window_.windowTitle());
         window_.setAccessibleDescription(fromUtf8(description.accessibleDescription));
-        const QSize client(spec.client.width, spec.client.height);
-        if (description.resizable)
-            window_.resize(client);
-        else
-            window_.setFixedSize(client);
-        const QFont font = windowFont(description.font, spec.fontPixels);
-        // The window's font is the program's only one: as the application's too, no widget loads
-        // the desktop's default font on its way to the window's.
-        QApplication::setFont(font);
-        window_.setFont(font);
         // The surface is painted whole from the records, so nothing need be cleared under it.
         window_.setAttribute(Qt::WA_OpaquePaintEvent);
         children.assign(description.controls.size(), nullptr);
         timers.assign(description.controls.size(), nullptr);
     }
-    void applyScale(const desktop::WindowSpec&) override { }
+    // Once: Qt scales the window by itself from then on.
+    void applyScale(const desktop::WindowSpec& spec) override
+    {
+        const QSize client(spec.client.width, spec.client.height);
+        if (spec.window.resizable)
+            window_.resize(client);
+        else
+            window_.setFixedSize(client);
+        const QFont font = windowFont(spec.window.font, spec.fontPixels);
+        // The window's font is the program's only one: as the application's too, no widget loads
+        // the desktop's default font on its way to the window's.
+        QApplication::setFont(font);
+        window_.setFont(font);
+    }
 
     std::optional<std::string> text(const std::string& file, const std::string& encoding) override
     {

@@ -44,11 +44,7 @@ public:
 
     double scale() const override { return scaleValue; }
     double deviceRatio() const override { return ratio; }
-    void createWindow(const WindowSpec& window) override
-    {
-        log.push_back("window " + std::to_string(window.client.width) + "x" + std::to_string(window.client.height)
-            + " font " + std::to_string(window.fontPixels));
-    }
+    void createWindow(const WindowDescription& window) override { log.push_back("window " + window.name); }
     void applyScale(const WindowSpec& window) override
     {
         log.push_back("scale " + std::to_string(window.client.width) + "x" + std::to_string(window.client.height)
