@@ -5,9 +5,9 @@
 // The window's pixels, as the offscreen platform's backing store holds them, against committed
 // pictures: at rest and in the middle of a run, at the QT_SCALE_FACTOR the run sets. A change of
 // any pixel fails. VELMORA_UPDATE_SCREENS=DIR writes the pictures anew into DIR instead.
-#include <qt/FormWindow.h>
 #include "support/ShownWindow.h"
 #include <app/VelmoraProgram.h>
+#include <qt/FormWindow.h>
 
 #include <QBackingStore>
 #include <QGuiApplication>
@@ -89,11 +89,11 @@ private Q_SLOTS:
 
     void looksTheSameAtTheTurnOfARun()
     {
-        window->fireClick("Command1", 0);
+        velmora::tests::clickStart(*window);
         shown();
         // Each tick painted as it comes, as on the desktop, so that partial repaints add up.
         for (int i = 0; i < 250; ++i) {
-            window->fireTimer("Timer1");
+            velmora::tests::tick(*window);
             QCoreApplication::processEvents();
         }
         compare(shown(), QStringLiteral("tick250"));
