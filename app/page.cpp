@@ -4,13 +4,12 @@
 
 #include "VelmoraProgram.h"
 
-#include <web/PageWindow.h>
+#include <web/PageDesktop.h>
 
 int main()
 {
     // The window lives as long as the page, after main has returned to the browser's event loop.
-    static velmora::toolkit::web::PageWindow window(velmora::app::velmoraProgram());
-    window.load();
-    window.show();
+    static velmora::toolkit::web::PageDesktop page(velmora::app::velmoraProgram());
+    page.start();
     return 0;
 }

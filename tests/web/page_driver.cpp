@@ -6,23 +6,22 @@
 // control operation, as a refusing toolkit would.
 #include <app/VelmoraProgram.h>
 #include <core/RuntimeError.h>
-#include <web/PageWindow.h>
+#include <web/PageDesktop.h>
 
 extern "C" int velmora_test_fail_at();
 
 int main()
 {
-    static velmora::toolkit::web::PageWindow window(velmora::app::velmoraProgram());
+    static velmora::toolkit::web::PageDesktop page(velmora::app::velmoraProgram());
     static long seen = 0;
     const long failAt = velmora_test_fail_at();
     if (failAt > 0) {
-        window.runtime().form().setOperationHook([failAt](const velmora::toolkit::Operation&) {
+        page.host().runtime().form().setOperationHook([failAt](const velmora::toolkit::Operation&) {
             if (++seen == failAt)
                 throw velmora::toolkit::RuntimeError(
                     velmora::toolkit::ErrorCode::InvalidPropertyValue, "refused by the test");
         });
     }
-    window.load();
-    window.show();
+    page.start();
     return 0;
 }

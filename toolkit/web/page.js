@@ -2,13 +2,13 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The page's side of the web binding: the page's own controls over one canvas, which is the
-// window's surface. It turns the page's input into calls on the window and does what the window
-// asks of the page; what a key or a click means is decided on the other side.
+// The page's side of the web binding: the page's own controls over one canvas, the window's
+// surface. It does what the window host asks of the page and hands the page's input to it; what a
+// key or a click means is decided there.
 
 var LibraryVelmoraPage = {
   $VelmoraPage: {
-    window: 0,
+    desktop: 0,
     root: null,
     canvas: null,
     context: null,
@@ -18,10 +18,18 @@ var LibraryVelmoraPage = {
     width: 0,
     height: 0,
     families: '',
+    fontReady: false,
+    paintPending: false,
+    lastFocus: -1,
     ended: false,
-    // The web font's own name, so that the system's font of the window's name comes first.
+    // The web font's own name, so that a system font of the window font's name comes first.
     fallbackFamily: 'Velmora window font',
 
+    string: function(pointer) {
+      var end = pointer;
+      while (HEAPU8[end]) ++end;
+      return new TextDecoder().decode(HEAPU8.subarray(pointer, end));
+    },
     colour: function(value) {
       return 'rgb(' + (value & 255) + ',' + ((value >>> 8) & 255) + ',' + ((value >>> 16) & 255) + ')';
     },
@@ -42,14 +50,12 @@ var LibraryVelmoraPage = {
     add: function(index, element) {
       element.dataset.index = index;
       element.className = 'control';
+      element.hidden = true;
+      element.addEventListener('focus', function() {
+        VelmoraPage.lastFocus = index;
+      });
       VelmoraPage.controls[index] = element;
-      // Front to back: each one goes below those added before it.
-      VelmoraPage.root.insertBefore(element, VelmoraPage.canvas.nextSibling);
-    },
-    focusedIndex: function() {
-      var element = document.activeElement;
-      if (!element || !element.dataset || element.dataset.index === undefined) return -1;
-      return VelmoraPage.controls[element.dataset.index] === element ? Number(element.dataset.index) : -1;
+      VelmoraPage.root.appendChild(element);
     },
     keyOf: function(event) {
       if (event.key === 'Tab') return 1;
@@ -59,48 +65,35 @@ var LibraryVelmoraPage = {
     },
     onKey: function(event) {
       var key = VelmoraPage.keyOf(event);
-      if (!key || !VelmoraPage.window) return;
+      if (!key) return;
       if (VelmoraPage.ended) {
         // Only the report takes input now, and the focus stays on it.
         if (key === 1) event.preventDefault();
         return;
       }
-      var used = _velmora_window_key(VelmoraPage.window, key, VelmoraPage.focusedIndex(), event.type === 'keydown',
-        event.shiftKey, event.ctrlKey || event.altKey || event.metaKey, event.repeat);
-      if (used) event.preventDefault();
+      if (_velmora_window_key(VelmoraPage.desktop, key, event.shiftKey, event.ctrlKey, event.altKey, event.metaKey,
+        event.repeat)) {
+        event.preventDefault();
+      }
     },
-    // The window at its place: centred on whole device pixels, scaled down to fit a smaller viewport,
-    // its surface in device pixels.
-    layout: function() {
-      var root = VelmoraPage.root;
-      var ratio = window.devicePixelRatio || 1;
+    // Device pixels per CSS pixel of the window: the screen's, and the fit to a smaller viewport.
+    ratio: function() {
       var fit = Math.min(1, document.documentElement.clientWidth / VelmoraPage.width,
         document.documentElement.clientHeight / VelmoraPage.height);
-      var left = Math.max(0, (document.documentElement.clientWidth - VelmoraPage.width * fit) / 2);
-      var top = Math.max(0, (document.documentElement.clientHeight - VelmoraPage.height * fit) / 2);
-      root.style.left = Math.round(left * ratio) / ratio + 'px';
-      root.style.top = Math.round(top * ratio) / ratio + 'px';
-      root.style.transform = fit < 1 ? 'scale(' + fit + ')' : '';
-      var scale = ratio * fit;
-      if (VelmoraPage.scale !== scale) {
-        VelmoraPage.scale = scale;
-        _velmora_window_paint(VelmoraPage.window, scale);
-      }
-      VelmoraPage.watchRatio(ratio);
+      return (window.devicePixelRatio || 1) * fit;
     },
-    watchRatio: function(ratio) {
-      if (VelmoraPage.ratioQuery) VelmoraPage.ratioQuery.removeEventListener('change', VelmoraPage.layout);
-      VelmoraPage.ratioQuery = matchMedia('(resolution: ' + ratio + 'dppx)');
-      VelmoraPage.ratioQuery.addEventListener('change', VelmoraPage.layout);
+    relayout: function() {
+      if (!VelmoraPage.ended) _velmora_window_relayout(VelmoraPage.desktop);
+      VelmoraPage.watchRatio();
     },
-    // The surface's pixels as an image, over the module's memory, which may have grown since.
-    surfaceImage: function() {
-      var canvas = VelmoraPage.canvas;
-      if (!VelmoraPage.image || VelmoraPage.image.data.buffer !== HEAPU8.buffer) {
-        VelmoraPage.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, VelmoraPage.pixels,
-          canvas.width * canvas.height * 4), canvas.width, canvas.height);
-      }
-      return VelmoraPage.image;
+    watchRatio: function() {
+      if (VelmoraPage.ratioQuery) VelmoraPage.ratioQuery.removeEventListener('change', VelmoraPage.relayout);
+      VelmoraPage.ratioQuery = matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+      VelmoraPage.ratioQuery.addEventListener('change', VelmoraPage.relayout);
+    },
+    paint: function() {
+      VelmoraPage.paintPending = false;
+      if (!VelmoraPage.ended || VelmoraPage.root.isConnected) _velmora_window_paint(VelmoraPage.desktop);
     },
     stopTimers: function() {
       for (var index in VelmoraPage.timers) clearTimeout(VelmoraPage.timers[index]);
@@ -108,11 +101,12 @@ var LibraryVelmoraPage = {
     }
   },
 
-  velmora_page_open: function(windowObject, width, height, background, caption, description, icon, iconSize) {
-    VelmoraPage.window = windowObject;
-    VelmoraPage.width = width;
-    VelmoraPage.height = height;
-    document.title = UTF8ToString(caption);
+  velmora_page_open: function(desktop, background, caption, description, icon, iconSize, family, font, fontSize) {
+    VelmoraPage.desktop = desktop;
+    VelmoraPage.families = '"' + VelmoraPage.string(family) + '", "' + VelmoraPage.fallbackFamily + '", serif';
+    VelmoraPage.fontBytes = VelmoraPage.bytes(font, fontSize);
+    var title = VelmoraPage.string(caption);
+    document.querySelector('title').textContent = title;
     var link = document.createElement('link');
     link.rel = 'icon';
     link.type = 'image/x-icon';
@@ -120,64 +114,93 @@ var LibraryVelmoraPage = {
     document.head.appendChild(link);
 
     var root = document.getElementById('velmora');
-    root.style.width = width + 'px';
-    root.style.height = height + 'px';
     root.style.backgroundColor = VelmoraPage.colour(background);
     root.setAttribute('role', 'application');
-    VelmoraPage.describe(root, document.title, UTF8ToString(description));
+    VelmoraPage.describe(root, title, VelmoraPage.string(description));
     var canvas = document.createElement('canvas');
-    canvas.width = width;
-    canvas.height = height;
-    canvas.style.width = width + 'px';
-    canvas.style.height = height + 'px';
     root.appendChild(canvas);
     VelmoraPage.root = root;
     VelmoraPage.canvas = canvas;
     VelmoraPage.context = canvas.getContext('2d', { alpha: false });
 
     document.addEventListener('keydown', VelmoraPage.onKey, true);
-    document.addEventListener('keyup', VelmoraPage.onKey, true);
+    // The tab comes back to the front: the focus where it was in the window.
+    addEventListener('focus', function(event) {
+      if (event.target === window && !VelmoraPage.ended) {
+        _velmora_window_activated(VelmoraPage.desktop, VelmoraPage.lastFocus);
+      }
+    });
     // Closing the tab ends the program: no tick after it.
     addEventListener('pagehide', function() {
+      if (!VelmoraPage.ended) _velmora_window_close(VelmoraPage.desktop);
       VelmoraPage.stopTimers();
-      if (!VelmoraPage.ended) _velmora_window_close(VelmoraPage.window);
-      VelmoraPage.ended = true;
     });
+  },
+
+  velmora_page_set_client: function(width, height, fontPixels) {
+    VelmoraPage.width = width;
+    VelmoraPage.height = height;
+    var style = VelmoraPage.root.style;
+    style.width = width + 'px';
+    style.height = height + 'px';
+    style.fontSize = fontPixels + 'px';
+    VelmoraPage.canvas.style.width = width + 'px';
+    VelmoraPage.canvas.style.height = height + 'px';
+    return VelmoraPage.ratio();
+  },
+
+  velmora_page_viewport: function(width, height) {
+    var ratio = window.devicePixelRatio || 1;
+    HEAP32[width >> 2] = Math.round(document.documentElement.clientWidth * ratio);
+    HEAP32[height >> 2] = Math.round(document.documentElement.clientHeight * ratio);
+    return ratio;
+  },
+
+  velmora_page_decode: function(bytes, size, encoding, out, outSize) {
+    var text;
+    try {
+      text = new TextDecoder(VelmoraPage.string(encoding), { fatal: true }).decode(HEAPU8.subarray(bytes, bytes + size));
+    } catch (error) {
+      return -1;
+    }
+    var encoded = new TextEncoder().encode(text);
+    if (encoded.length <= outSize) HEAPU8.set(encoded, out);
+    return encoded.length;
   },
 
   velmora_page_add_button: function(index, caption, background, name, description) {
     var button = document.createElement('button');
     button.type = 'button';
-    button.textContent = UTF8ToString(caption);
+    button.textContent = VelmoraPage.string(caption);
     button.style.backgroundColor = VelmoraPage.colour(background);
-    VelmoraPage.describe(button, UTF8ToString(name), UTF8ToString(description));
-    // A press by mouse, touch or pen, or by a screen reader; the keyboard's are the window's.
+    VelmoraPage.describe(button, VelmoraPage.string(name), VelmoraPage.string(description));
+    // A press by mouse, touch, pen, the space bar or a screen reader; Enter is the host's.
     button.addEventListener('click', function() {
-      if (!VelmoraPage.ended) _velmora_window_click(VelmoraPage.window, index);
+      if (!VelmoraPage.ended) _velmora_window_click(VelmoraPage.desktop, index);
     });
     VelmoraPage.add(index, button);
   },
 
-  velmora_page_add_text: function(index, text, size, encoding, name, description) {
+  velmora_page_add_text: function(index, text, name, description) {
     var box = document.createElement('textarea');
     box.readOnly = true;
     box.spellcheck = false;
     box.wrap = 'soft';
-    var decoded = new TextDecoder(UTF8ToString(encoding)).decode(HEAPU8.subarray(text, text + size));
-    // The last line's terminator ends that line; it does not begin another.
-    box.value = decoded.replace(/\r\n/g, '\n').replace(/\n$/, '');
-    VelmoraPage.describe(box, UTF8ToString(name), UTF8ToString(description));
+    box.value = VelmoraPage.string(text);
+    // Shown from its first line, the caret at its start.
+    box.setSelectionRange(0, 0);
+    VelmoraPage.describe(box, VelmoraPage.string(name), VelmoraPage.string(description));
     VelmoraPage.add(index, box);
   },
 
   velmora_page_add_picture: function(index, picture, size, background, name, description) {
     var image = document.createElement('img');
     image.src = VelmoraPage.dataUrl(VelmoraPage.bytes(picture, size), 'image/jpeg');
-    image.alt = UTF8ToString(name);
+    image.alt = VelmoraPage.string(name);
     image.tabIndex = -1;
     image.draggable = false;
     image.style.backgroundColor = VelmoraPage.colour(background);
-    var text = UTF8ToString(description);
+    var text = VelmoraPage.string(description);
     if (text) image.setAttribute('aria-description', text);
     VelmoraPage.pictures = (VelmoraPage.pictures || []).concat([image.decode().catch(function() {})]);
     VelmoraPage.add(index, image);
@@ -187,7 +210,7 @@ var LibraryVelmoraPage = {
     // Inside the canvas: what assistive technology reads for what the surface shows there.
     var twin = document.createElement('div');
     twin.setAttribute('role', 'img');
-    VelmoraPage.describe(twin, UTF8ToString(name), UTF8ToString(description));
+    VelmoraPage.describe(twin, VelmoraPage.string(name), VelmoraPage.string(description));
     VelmoraPage.drawn[index] = twin;
     VelmoraPage.canvas.appendChild(twin);
   },
@@ -205,16 +228,29 @@ var LibraryVelmoraPage = {
     if (element) element.hidden = !visible;
   },
 
+  velmora_page_stack: function(index) {
+    // Right above the surface, so below every control stacked before it.
+    VelmoraPage.root.insertBefore(VelmoraPage.controls[index], VelmoraPage.canvas.nextSibling);
+  },
+
   velmora_page_focus: function(index) {
     var element = VelmoraPage.controls[index];
+    // Kept for the window's first showing, until which nothing in it can take the focus.
+    VelmoraPage.wantedFocus = index;
     if (element) element.focus({ preventScroll: true });
+  },
+
+  velmora_page_focused: function() {
+    var element = document.activeElement;
+    if (!element || !element.dataset || element.dataset.index === undefined) return -1;
+    return VelmoraPage.controls[element.dataset.index] === element ? Number(element.dataset.index) : -1;
   },
 
   velmora_page_timer_set: function(index, delay) {
     clearTimeout(VelmoraPage.timers[index]);
     VelmoraPage.timers[index] = setTimeout(function() {
       delete VelmoraPage.timers[index];
-      _velmora_window_timer(VelmoraPage.window, index);
+      _velmora_window_timer(VelmoraPage.desktop, index);
     }, delay);
   },
 
@@ -223,9 +259,15 @@ var LibraryVelmoraPage = {
     delete VelmoraPage.timers[index];
   },
 
+  velmora_page_request_paint: function() {
+    if (VelmoraPage.paintPending) return;
+    VelmoraPage.paintPending = true;
+    // After the handler, before the browser's next frame; the first once the font is there.
+    if (VelmoraPage.fontReady) queueMicrotask(VelmoraPage.paint);
+  },
+
   velmora_page_surface: function(pixels, width, height) {
     VelmoraPage.pixels = pixels;
-    VelmoraPage.image = null;
     VelmoraPage.canvas.width = width;
     VelmoraPage.canvas.height = height;
   },
@@ -236,26 +278,31 @@ var LibraryVelmoraPage = {
       { willReadFrequently: true }));
     scratch.canvas.width = width;
     scratch.canvas.height = height;
-    var image = VelmoraPage.surfaceImage();
-    scratch.putImageData(image, -left, -top, left, top, width, height);
-    var caption = UTF8ToString(text);
+    var surfaceWidth = VelmoraPage.canvas.width;
+    var surfaceHeight = VelmoraPage.canvas.height;
+    var box = new ImageData(width, height);
+    var rows = [];
+    for (var y = 0; y < height; ++y) {
+      var from = Math.max(0, -left);
+      var to = Math.min(width, surfaceWidth - left);
+      if (top + y < 0 || top + y >= surfaceHeight || to <= from) continue;
+      var start = VelmoraPage.pixels + ((top + y) * surfaceWidth + left + from) * 4;
+      box.data.set(HEAPU8.subarray(start, start + (to - from) * 4), (y * width + from) * 4);
+      rows.push([y, from, to, start]);
+    }
+    scratch.putImageData(box, 0, 0);
+    var caption = VelmoraPage.string(text);
     scratch.font = fontPixels + 'px ' + VelmoraPage.families;
     scratch.fillStyle = VelmoraPage.colour(colour);
     scratch.textAlign = 'center';
     scratch.textBaseline = 'alphabetic';
-    // The line's box from the top, as the desktop's labels lay a line out.
+    // The line's box from the top, as the desktops lay out a label's line.
     var ascent = scratch.measureText(caption).fontBoundingBoxAscent;
     scratch.fillText(caption, width / 2, Math.round(ascent));
     var drawn = scratch.getImageData(0, 0, width, height).data;
-    var surfaceWidth = VelmoraPage.canvas.width;
-    for (var y = Math.max(0, -top); y < height && top + y < VelmoraPage.canvas.height; ++y) {
-      var from = Math.max(0, -left);
-      var to = Math.min(width, surfaceWidth - left);
-      if (to > from) {
-        HEAPU8.set(drawn.subarray((y * width + from) * 4, (y * width + to) * 4),
-          VelmoraPage.pixels + ((top + y) * surfaceWidth + left + from) * 4);
-      }
-    }
+    rows.forEach(function(row) {
+      HEAPU8.set(drawn.subarray((row[0] * width + row[1]) * 4, (row[0] * width + row[2]) * 4), row[3]);
+    });
   },
 
   velmora_page_show_surface: function(pixels, left, top, width, height) {
@@ -263,32 +310,38 @@ var LibraryVelmoraPage = {
     VelmoraPage.context.putImageData(image, left, top);
   },
 
-  velmora_page_show: function(family, font, fontSize, fontPixels, focus) {
-    var face = new FontFace(VelmoraPage.fallbackFamily, VelmoraPage.bytes(font, fontSize));
-    document.fonts.add(face);
-    VelmoraPage.families = '"' + UTF8ToString(family) + '", "' + VelmoraPage.fallbackFamily + '", serif';
-    VelmoraPage.root.style.font = fontPixels + 'px ' + VelmoraPage.families;
+  velmora_page_show_window: function(left, top, fit) {
     var root = VelmoraPage.root;
+    root.style.left = left + 'px';
+    root.style.top = top + 'px';
+    root.style.transform = fit < 1 ? 'scale(' + fit + ')' : '';
+    if (VelmoraPage.shown) return;
+    VelmoraPage.shown = true;
+    var face = new FontFace(VelmoraPage.fallbackFamily, VelmoraPage.fontBytes);
+    document.fonts.add(face);
+    root.style.fontFamily = VelmoraPage.families;
     // The first frame is the whole window: its font and its picture are ready before it shows.
-    var ready = [face.load(), document.fonts.load(root.style.font, root.textContent + document.title)];
+    var ready = [face.load(), document.fonts.load(root.style.fontSize + ' ' + VelmoraPage.families,
+      root.textContent + document.title)];
     Promise.all(ready.concat(VelmoraPage.pictures || [])).catch(function() {}).then(function() {
-      if (VelmoraPage.ended && !root.isConnected) return;
-      addEventListener('resize', VelmoraPage.layout);
-      VelmoraPage.scale = 0;
-      VelmoraPage.layout();
+      VelmoraPage.fontReady = true;
+      if (VelmoraPage.paintPending) VelmoraPage.paint();
+      if (VelmoraPage.ended) return;
+      addEventListener('resize', VelmoraPage.relayout);
+      VelmoraPage.watchRatio();
       root.hidden = false;
-      var element = VelmoraPage.controls[focus];
-      if (element && !VelmoraPage.ended) {
-        element.focus({ preventScroll: true });
-        if (element.setSelectionRange) element.setSelectionRange(0, 0);
-        element.scrollTop = 0;
-      }
-      document.documentElement.dataset.state = VelmoraPage.ended ? 'ended' : 'shown';
+      var focus = VelmoraPage.controls[VelmoraPage.wantedFocus];
+      if (focus && document.activeElement !== focus) focus.focus({ preventScroll: true });
+      document.documentElement.dataset.state = 'shown';
       performance.mark('velmora-shown');
     });
   },
 
-  velmora_page_report: function(title, text) {
+  velmora_page_error_line: function(line) {
+    console.error(VelmoraPage.string(line));
+  },
+
+  velmora_page_report: function(caption, text) {
     VelmoraPage.ended = true;
     VelmoraPage.stopTimers();
     var root = VelmoraPage.root;
@@ -296,21 +349,21 @@ var LibraryVelmoraPage = {
     var box = document.createElement('dialog');
     box.id = 'velmora-report';
     box.setAttribute('role', 'alertdialog');
-    var caption = document.createElement('h1');
-    caption.id = 'velmora-report-caption';
-    caption.textContent = UTF8ToString(title);
+    var title = document.createElement('h1');
+    title.id = 'velmora-report-caption';
+    title.textContent = VelmoraPage.string(caption);
     var message = document.createElement('p');
     message.id = 'velmora-report-text';
-    message.textContent = UTF8ToString(text);
+    message.textContent = VelmoraPage.string(text);
     var ok = document.createElement('button');
     ok.type = 'button';
     ok.textContent = 'OK';
     ok.addEventListener('click', function() {
       box.close();
     });
-    box.setAttribute('aria-labelledby', caption.id);
+    box.setAttribute('aria-labelledby', title.id);
     box.setAttribute('aria-describedby', message.id);
-    box.append(caption, message, ok);
+    box.append(title, message, ok);
     // Closing the report ends the program, as the system's box does: the window goes with it.
     box.addEventListener('close', function() {
       box.remove();
@@ -326,6 +379,12 @@ var LibraryVelmoraPage = {
     box.showModal();
     ok.focus();
     document.documentElement.dataset.state = 'ended';
+  },
+
+  velmora_page_quit: function(status) {
+    VelmoraPage.ended = true;
+    VelmoraPage.stopTimers();
+    document.documentElement.dataset.exitStatus = status;
   }
 };
 
