@@ -52,7 +52,8 @@ void Surface::swapRedAndBlue(const desktop::PixelRect& area) noexcept
         auto* row = pixels_.data() + std::size_t(y) * std::size_t(width_);
         for (int x = area.left; x < area.left + area.width; ++x) {
             const std::uint32_t p = row[x];
-            row[x] = (p & 0xFF00FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
+            // Opaque either way: the blending leaves no alpha, and a canvas would weigh by it.
+            row[x] = 0xFF000000u | (p & 0x0000FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
         }
     }
 }
