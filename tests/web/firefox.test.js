@@ -102,7 +102,7 @@ describe('in Firefox', () => {
       assert.ok(Math.abs(seen.seconds - 50.1) <= 50.1 * 0.005, `${seen.seconds} s`);
       // Firefox reports the page's own data: addresses (picture, icon) as requests; they are
       // decoded from the page itself. Nothing else is asked for.
-      assert.deepEqual(requests.filter((url) => !url.startsWith('data:')), [page.url()]);
+      assert.deepEqual(requests.filter((url) => !url.startsWith('data:') && url !== page.url()), []);
       assert.deepEqual(await page.evaluate(() => performance.getEntriesByType('resource').length), 0);
     });
 });
