@@ -14,7 +14,7 @@ const { pathToFileURL } = require('node:url');
 const { launchChromium } = require('../../tests/web/browser');
 
 const build = process.argv[2] || 'build-web';
-const page = path.resolve(build, 'app', 'velmora.html');
+const page = process.env.VELMORA_BENCH_PAGE || path.resolve(build, 'app', 'velmora.html');
 const plain = path.resolve(build, 'bench', 'web', 'plain.html');
 const rounds = Number(process.env.VELMORA_BENCH_ROUNDS || 31);
 

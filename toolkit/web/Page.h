@@ -22,6 +22,8 @@ int velmora_page_decode(const unsigned char* bytes, int size, const char* encodi
 void velmora_page_add_button(int index, const char* caption, std::uint32_t background, const char* name,
     const char* description);
 void velmora_page_add_text(int index, const char* text, const char* name, const char* description);
+/** Starts decoding a picture that a control will show. */
+void velmora_page_prepare_picture(int index, const unsigned char* picture, int size);
 void velmora_page_add_picture(int index, const unsigned char* picture, int size, std::uint32_t background,
     const char* name, const char* description);
 /** What a screen reader finds for a control drawn on the surface. */

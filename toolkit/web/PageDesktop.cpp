@@ -72,6 +72,12 @@ void PageDesktop::createWindow(const WindowDescription& window)
     const auto font = embeddedFile(windowFontFile);
     velmora_page_open(this, window.backColour, window.caption.c_str(), window.accessibleDescription.c_str(),
         icon.data(), byteCount(icon), window.font.family.c_str(), font.data(), byteCount(font));
+    for (std::size_t i = 0; i < window.controls.size(); ++i) {
+        if (window.controls[i].kind == ControlKind::PictureBox) {
+            const auto picture = embeddedFile(window.controls[i].content);
+            velmora_page_prepare_picture(int(i), picture.data(), byteCount(picture));
+        }
+    }
 }
 
 void PageDesktop::applyScale(const desktop::WindowSpec& window)

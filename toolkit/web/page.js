@@ -14,6 +14,7 @@ var LibraryVelmoraPage = {
     context: null,
     controls: {},
     drawn: {},
+    prepared: {},
     timers: {},
     width: 0,
     height: 0,
@@ -104,7 +105,10 @@ var LibraryVelmoraPage = {
   velmora_page_open: function(desktop, background, caption, description, icon, iconSize, family, font, fontSize) {
     VelmoraPage.desktop = desktop;
     VelmoraPage.families = '"' + VelmoraPage.string(family) + '", "' + VelmoraPage.fallbackFamily + '", serif';
-    VelmoraPage.fontBytes = VelmoraPage.bytes(font, fontSize);
+    // Loading from the start, while the window is being built.
+    VelmoraPage.face = new FontFace(VelmoraPage.fallbackFamily, VelmoraPage.bytes(font, fontSize));
+    document.fonts.add(VelmoraPage.face);
+    VelmoraPage.faceLoaded = VelmoraPage.face.load();
     var title = VelmoraPage.string(caption);
     document.querySelector('title').textContent = title;
     var link = document.createElement('link');
@@ -151,8 +155,8 @@ var LibraryVelmoraPage = {
 
   velmora_page_viewport: function(width, height) {
     var ratio = window.devicePixelRatio || 1;
-    HEAP32[width >> 2] = Math.round(document.documentElement.clientWidth * ratio);
-    HEAP32[height >> 2] = Math.round(document.documentElement.clientHeight * ratio);
+    HEAP32[width >> 2] = Math.round(innerWidth * ratio);
+    HEAP32[height >> 2] = Math.round(innerHeight * ratio);
     return ratio;
   },
 
@@ -193,16 +197,27 @@ var LibraryVelmoraPage = {
     VelmoraPage.add(index, box);
   },
 
-  velmora_page_add_picture: function(index, picture, size, background, name, description) {
+  velmora_page_prepare_picture: function(index, picture, size) {
+    // Decoding takes the browser a few turns of its loop: it starts as the window is being made.
     var image = document.createElement('img');
     image.src = VelmoraPage.dataUrl(VelmoraPage.bytes(picture, size), 'image/jpeg');
+    VelmoraPage.pictures = (VelmoraPage.pictures || []).concat([image.decode().catch(function() {})]);
+    VelmoraPage.prepared[index] = image;
+  },
+
+  velmora_page_add_picture: function(index, picture, size, background, name, description) {
+    var image = VelmoraPage.prepared[index];
+    if (!image) {
+      image = document.createElement('img');
+      image.src = VelmoraPage.dataUrl(VelmoraPage.bytes(picture, size), 'image/jpeg');
+      VelmoraPage.pictures = (VelmoraPage.pictures || []).concat([image.decode().catch(function() {})]);
+    }
     image.alt = VelmoraPage.string(name);
     image.tabIndex = -1;
     image.draggable = false;
     image.style.backgroundColor = VelmoraPage.colour(background);
     var text = VelmoraPage.string(description);
     if (text) image.setAttribute('aria-description', text);
-    VelmoraPage.pictures = (VelmoraPage.pictures || []).concat([image.decode().catch(function() {})]);
     VelmoraPage.add(index, image);
   },
 
@@ -237,7 +252,7 @@ var LibraryVelmoraPage = {
     var element = VelmoraPage.controls[index];
     // Kept for the window's first showing, until which nothing in it can take the focus.
     VelmoraPage.wantedFocus = index;
-    if (element) element.focus({ preventScroll: true });
+    if (element && !VelmoraPage.root.hidden) element.focus({ preventScroll: true });
   },
 
   velmora_page_focused: function() {
@@ -317,11 +332,9 @@ var LibraryVelmoraPage = {
     root.style.transform = fit < 1 ? 'scale(' + fit + ')' : '';
     if (VelmoraPage.shown) return;
     VelmoraPage.shown = true;
-    var face = new FontFace(VelmoraPage.fallbackFamily, VelmoraPage.fontBytes);
-    document.fonts.add(face);
     root.style.fontFamily = VelmoraPage.families;
     // The first frame is the whole window: its font and its picture are ready before it shows.
-    var ready = [face.load(), document.fonts.load(root.style.fontSize + ' ' + VelmoraPage.families,
+    var ready = [VelmoraPage.faceLoaded, document.fonts.load(root.style.fontSize + ' ' + VelmoraPage.families,
       root.textContent + document.title)];
     Promise.all(ready.concat(VelmoraPage.pictures || [])).catch(function() {}).then(function() {
       VelmoraPage.fontReady = true;
