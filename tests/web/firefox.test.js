@@ -43,7 +43,7 @@ describe('in Firefox', () => {
     fs.rmSync(profile, { recursive: true, force: true });
   });
 
-  it('shows the window at rest as the reference says', async () => {
+  it('shows the window at rest as the reference says', async (t) => {
     assert.equal(await page.$eval('html', (html) => html.dataset.state), 'shown');
     assert.equal(await page.$eval('title', (title) => title.textContent), reference.caption);
     const shown = await page.evaluate((controls) => {
@@ -63,6 +63,8 @@ describe('in Firefox', () => {
         })(),
       };
     }, reference.controls);
+    // Firefox on Linux overlays its scroll bars on the text: the bar takes no room.
+    t.diagnostic(`text box scroll bar: ${shown.bar} px`);
     assert.deepEqual(shown.size, [reference.client.width, reference.client.height]);
     assert.deepEqual(shown.places, reference.controls.map((control) => control.place));
     assert.deepEqual(shown.focus, ['TEXTAREA', 0]);
