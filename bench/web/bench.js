@@ -79,10 +79,11 @@ async function tickAndRepaint(ratio) {
     await tab.evaluate(() => {
       window.tickTimes = [];
       const deliver = window._velmora_window_timer;
-      // The tick with its repaint, which the binding does before it returns.
-      window._velmora_window_timer = (window_, index) => {
+      // The tick with its repaint, which the page would otherwise do in a microtask after it.
+      window._velmora_window_timer = (desktop, index) => {
         const start = window.realNow();
-        deliver(window_, index);
+        deliver(desktop, index);
+        window._velmora_window_paint(desktop);
         window.tickTimes.push(window.realNow() - start);
       };
     });
