@@ -26,7 +26,7 @@ int main(int argc, char** argv)
     {
         velmora::toolkit::win32::FormWindow window(velmora::app::velmoraProgram());
         long seen = 0;
-        window.runtime().form().setOperationHook([&seen, number](const velmora::toolkit::Operation&) {
+        window.host().runtime().form().setOperationHook([&seen, number](const velmora::toolkit::Operation&) {
             if (++seen == number)
                 throw velmora::toolkit::RuntimeError(
                     velmora::toolkit::ErrorCode::InvalidPropertyValue, "refused by the test");

@@ -49,13 +49,19 @@ protected:
     void SetUp() override
     {
         window = std::make_unique<FormWindow>(velmora::app::velmoraProgram());
-        window->load();
-        window->showCentred();
+        window->host().start();
         velmora::toolkit::win32::handlePendingMessages();
     }
     void TearDown() override { window.reset(); }
 
-    HWND control(const char* name, std::optional<std::int16_t> element = {}) { return window->child(name, element); }
+    HWND control(const char* name, std::optional<std::int16_t> element = {})
+    {
+        return window->child(window->host().indexOf(name, element).value());
+    }
+    std::size_t timer() const { return window->host().indexOf("Timer1").value(); }
+    bool running() const { return window->host().timerRunning(timer()); }
+    void clickStart() { window->host().click(window->host().indexOf("Command1", 0).value()); }
+    void tick() { window->host().timerDue(timer()); }
     void key(WPARAM virtualKey)
     {
         const MSG message { .hwnd = GetFocus(), .message = WM_KEYDOWN, .wParam = virtualKey };
@@ -140,7 +146,7 @@ TEST_F(Win32Window, StartsWithTheFocusAndTheCaretAtTheStartOfTheText)
     EXPECT_EQ(end, 0u);
     EXPECT_EQ(SendMessageW(text, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
     EXPECT_TRUE(GetWindowLongPtrW(text, GWL_STYLE) & ES_READONLY);
-    EXPECT_FALSE(window->timerRunning("Timer1"));
+    EXPECT_FALSE(running());
 }
 
 TEST_F(Win32Window, HoldsTheTextDecodedFromCodePage1251WithoutATrailingLineEnd)
@@ -174,19 +180,19 @@ TEST_F(Win32Window, TabCyclesTextButtonArrowAndShiftTabGoesBack)
 TEST_F(Win32Window, EnterOnTheFocusedButtonStartsARunButNotOnTheText)
 {
     key(VK_RETURN);
-    EXPECT_FALSE(window->timerRunning("Timer1"));
+    EXPECT_FALSE(running());
     key(VK_TAB);
     key(VK_RETURN);
-    EXPECT_TRUE(window->timerRunning("Timer1"));
+    EXPECT_TRUE(running());
 }
 
 TEST_F(Win32Window, ATickInvalidatesOnlyTheCirclesOldAndNewBounds)
 {
-    window->fireClick("Command1", 0);
+    clickStart();
     for (int i = 0; i < 99; ++i)
-        window->fireTimer("Timer1");
+        tick();
     ValidateRect(window->handle(), nullptr);
-    window->fireTimer("Timer1");
+    tick();
     // Ticks 99 and 100: circles 60.8 and 61 px across, centred at (116.1, 76.5) and (117.2, 76.5) px.
     RECT invalid {};
     ASSERT_TRUE(GetUpdateRect(window->handle(), &invalid, FALSE));
@@ -200,11 +206,11 @@ TEST_F(Win32Window, ATickInvalidatesOnlyTheCirclesOldAndNewBounds)
 
 TEST_F(Win32Window, ClosingStopsTheTimerAndAsksTheLoopToEnd)
 {
-    window->fireClick("Command1", 0);
-    ASSERT_TRUE(window->timerRunning("Timer1"));
+    clickStart();
+    ASSERT_TRUE(running());
     SendMessageW(window->handle(), WM_CLOSE, 0, 0);
-    EXPECT_FALSE(window->timerRunning("Timer1"));
-    EXPECT_EQ(window->exitCode(), 0);
+    EXPECT_FALSE(running());
+    EXPECT_EQ(window->host().exitStatus(), 0);
     MSG quit {};
     EXPECT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
 }
