@@ -7,11 +7,13 @@
 #include <app/VelmoraProgram.h>
 #include <win32/Application.h>
 #include <win32/FormWindow.h>
+#include <win32/TickTimer.h>
 
 #include <objbase.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -213,6 +215,51 @@ TEST_F(Win32Window, ClosingStopsTheTimerAndAsksTheLoopToEnd)
     EXPECT_EQ(window->host().exitStatus(), 0);
     MSG quit {};
     EXPECT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+}
+
+TEST_F(Win32Window, KeepsItsOwnWindowProcedureAndForgetsTheWindowWhenItIsDestroyed)
+{
+    const HWND handle = window->handle();
+    // The class's procedure, not one put in its place after the window was made.
+    EXPECT_EQ(GetWindowLongPtrW(handle, GWLP_WNDPROC), GetClassLongPtrW(handle, GCLP_WNDPROC));
+    EXPECT_EQ(
+        GetWindowLongPtrW(control("Picture1"), GWLP_WNDPROC), GetClassLongPtrW(control("Picture1"), GCLP_WNDPROC));
+    EXPECT_NE(GetWindowLongPtrW(handle, GWLP_USERDATA), 0);
+    SendMessageW(handle, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(handle));
+    EXPECT_EQ(window->handle(), nullptr);
+    MSG quit {};
+    PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+}
+
+TEST(TickTimer, WithoutAWaitableTimerWakesTheLoopWithAWindowTimerInsteadOfSpinning)
+{
+    using velmora::toolkit::win32::TickTimer;
+    using Clock = std::chrono::steady_clock;
+    const HWND owner = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    ASSERT_NE(owner, nullptr);
+    {
+        TickTimer timer(100, owner, 7, TickTimer::Kind::WindowTimer);
+        EXPECT_EQ(timer.kind(), TickTimer::Kind::WindowTimer);
+        // No handle for the loop to wait on, so it waits for messages alone.
+        EXPECT_EQ(timer.handle(), nullptr);
+        // Started as if 150 ms ago: one tick is due now, the next only on the grid after it.
+        timer.start(Clock::now() - std::chrono::milliseconds(150));
+        EXPECT_TRUE(timer.takeDue());
+        EXPECT_FALSE(timer.takeDue());
+        // A window timer is armed for the next due time; it is there to be killed.
+        EXPECT_TRUE(KillTimer(owner, 7));
+        timer.start();
+        timer.stop();
+        EXPECT_FALSE(KillTimer(owner, 7));
+        EXPECT_FALSE(timer.takeDue());
+    }
+    {
+        TickTimer timer(100, owner, 8);
+        EXPECT_EQ(timer.kind(), TickTimer::Kind::Waitable);
+        EXPECT_NE(timer.handle(), nullptr);
+    }
+    DestroyWindow(owner);
 }
 
 } // namespace
