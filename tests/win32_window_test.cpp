@@ -58,7 +58,8 @@ protected:
 
     HWND control(const char* name, std::optional<std::int16_t> element = {})
     {
-        return window->child(window->host().indexOf(name, element).value());
+        // A child's id is its control's index, one up.
+        return GetDlgItem(window->handle(), int(window->host().indexOf(name, element).value() + 1));
     }
     std::size_t timer() const { return window->host().indexOf("Timer1").value(); }
     bool running() const { return window->host().timerRunning(timer()); }

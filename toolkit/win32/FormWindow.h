@@ -38,11 +38,6 @@ public:
     desktop::Host& host() noexcept { return host_; }
     const desktop::Host& host() const noexcept { return host_; }
     HWND handle() const noexcept { return window_; }
-    /** The window of a windowed control, or nullptr. */
-    HWND child(std::size_t index) const noexcept
-    {
-        return index < children_.size() ? children_[index].handle : nullptr;
-    }
 
     /** The handles of the running waitable timers, for the message loop to wait on. */
     std::size_t waitHandles(HANDLE* handles, std::size_t capacity) const;
