@@ -37,7 +37,6 @@ int playRuns(FormWindow& window, int runs)
     long afterFirst = 0;
     for (int run = 1; run <= runs; ++run) {
         window.fireClick("Command1", 0);
-        // The real timer may tick too while events are processed; the count is the program's own.
         while (window.timer("Timer1")->isActive()) {
             window.fireTimer("Timer1");
             QCoreApplication::processEvents(); // paints what the tick changed
@@ -69,8 +68,9 @@ int main(int argc, char** argv)
     const long number = std::strtol(argv[2], nullptr, 10);
     QApplication application(argc, argv);
     const bool failing = std::strcmp(argv[1], "fail-at") == 0;
-    // Playing runs, an error is printed and ends the driver at once; failing, the box shows.
-    FormWindow window(velmora::app::velmoraProgram(), FormWindow::Options { .errorBox = failing });
+    // Playing runs, an error is printed and ends the driver at once, and only the driver's own
+    // ticks reach the window; failing, the box shows, on the desktop's clicks and ticks.
+    FormWindow window(velmora::app::velmoraProgram(), FormWindow::Options { .errorBox = failing, .timerTicks = failing });
     if (!failing) {
         window.load();
         return playRuns(window, int(number));

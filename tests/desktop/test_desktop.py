@@ -71,6 +71,11 @@ class Window(OnDesktop):
         self.assertFalse(functions & (0x08 | 0x10), "minimise or maximise offered")
         self.assertTrue(functions & 0x20, "close not offered")
         self.assertFalse(decorations & (0x20 | 0x40), "a minimise or maximise button")
+        # A window of a fixed size offers no resizing and has no resize handle.
+        self.assertFalse(functions & (0x01 | 0x02), "resizing offered")
+        self.assertFalse(decorations & (0x01 | 0x04), "a resize handle")
+        # Move and close; border, title and menu: as Windows gives a fixed caption with a close button.
+        self.assertEqual((hex(functions), hex(decorations)), ("0x24", "0x1a"))
 
 
 class Input(OnDesktop):
@@ -277,31 +282,25 @@ class StartupOnDesktop(DesktopTestCase):
         app.close_by_window_manager()
         self.assertEqual(app.finish(), 0)
 
-    def test_a_closed_standard_error_with_a_warning_to_print_does_not_kill_it(self):
-        # A runtime directory open to all makes Qt warn at start-up.
-        runtime = tempfile.mkdtemp()
-        self.addCleanup(os.rmdir, runtime)
-        os.chmod(runtime, 0o777)
+    def test_a_closed_standard_error_with_messages_to_print_does_not_kill_it(self):
+        # Qt's plugin loader reports at start-up what it loads, on every Qt release.
         for closed in (False, True):
             with self.subTest(closed=closed):
                 read_end, write_end = os.pipe()
                 if closed:
                     os.close(read_end)
-                app = Velmora(self.desktop, stderr=write_end, XDG_RUNTIME_DIR=runtime)
+                app = Velmora(self.desktop, stderr=write_end, QT_DEBUG_PLUGINS="1")
                 os.close(write_end)
                 self.addCleanup(app.stop)
                 app.close_by_window_manager()
                 self.assertEqual(app.finish(), 0)
                 if not closed:
                     with os.fdopen(read_end, "rb") as warnings:
-                        self.assertIn(b"runtime directory", warnings.read())
+                        self.assertIn(b"libqxcb.so", warnings.read())
 
-    def test_without_a_standard_error_the_warning_goes_nowhere(self):
+    def test_without_a_standard_error_the_messages_go_nowhere(self):
         # Else the next file the program opens, the X connection, would take its number.
-        runtime = tempfile.mkdtemp()
-        self.addCleanup(os.rmdir, runtime)
-        os.chmod(runtime, 0o777)
-        app = Velmora(self.desktop, wrapper=("bash", "-c", '"$0" 2>&-; exit $?'), XDG_RUNTIME_DIR=runtime)
+        app = Velmora(self.desktop, wrapper=("bash", "-c", '"$0" 2>&-; exit $?'), QT_DEBUG_PLUGINS="1")
         self.addCleanup(app.stop)
         app.close_by_window_manager()
         self.assertEqual(app.finish(), 0)
