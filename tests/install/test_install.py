@@ -214,7 +214,8 @@ class DebianPackage(unittest.TestCase):
         self.assertEqual(self.field("Version"), "1.00")
         depends = [name.split()[0] for name in self.field("Depends").split(", ")]
         for library in ("libqt6widgets6", "libqt6gui6", "libqt6core6", "libc6"):
-            self.assertIn(library, depends)
+            # Debian 13 names some libraries anew for their 64-bit time (libqt6core6t64).
+            self.assertTrue(any(name in (library, library + "t64") for name in depends), (library, depends))
         # The window's font from the package that holds it on this release, not a transitional
         # one that only leads to it (fonts-liberation2 on Debian 12, fonts-liberation on 13).
         font = run("fc-match", "--format=%{file}", "Liberation Serif")
