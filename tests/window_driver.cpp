@@ -4,7 +4,8 @@
 
 // A test build of Velmora for driving the real window from outside a test framework:
 //   window_driver runs N      plays N whole runs, checking each end, and prints peak memory;
-//   window_driver fail-at K   shows the window with its K-th control operation refused.
+//   window_driver fail-at K   shows the window with its K-th control operation refused;
+//   window_driver leak-after-runs N   plays N runs and then leaks a block of its own.
 #include <Doppler.h>
 #include <FormWindow.h>
 #include <RuntimeError.h>
@@ -61,8 +62,9 @@ int playRuns(FormWindow& window, int runs)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3 || (std::strcmp(argv[1], "runs") != 0 && std::strcmp(argv[1], "fail-at") != 0)) {
-        std::fprintf(stderr, "usage: window_driver runs N | fail-at K\n");
+    const bool leaking = argc == 3 && std::strcmp(argv[1], "leak-after-runs") == 0;
+    if (argc != 3 || (std::strcmp(argv[1], "runs") != 0 && std::strcmp(argv[1], "fail-at") != 0 && !leaking)) {
+        std::fprintf(stderr, "usage: window_driver runs N | fail-at K | leak-after-runs N\n");
         return 64;
     }
     const long number = std::strtol(argv[2], nullptr, 10);
@@ -73,7 +75,13 @@ int main(int argc, char** argv)
     FormWindow window(velmora::app::velmoraProgram(), FormWindow::Options { .errorBox = failing, .timerTicks = failing });
     if (!failing) {
         window.load();
-        return playRuns(window, int(number));
+        const int status = playRuns(window, int(number));
+        if (leaking) {
+            // A leak of the program's own, which the leak checker's suppressions must not hide.
+            char* volatile lost = new char[344];
+            lost = nullptr;
+        }
+        return status;
     }
 
     long seen = 0;

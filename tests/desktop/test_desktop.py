@@ -12,7 +12,7 @@ import tempfile
 import time
 import unittest
 
-from desktop import CAPTION, EXE, WINE, Desktop, DesktopTestCase, Velmora, circle_in, near, wait_for
+from desktop import CAPTION, EXE, LAUNCHER, WINE, Desktop, DesktopTestCase, Velmora, circle_in, near, wait_for
 from xproxy import HidingProxy
 
 BACKGROUND = (128, 128, 255)
@@ -179,21 +179,36 @@ class Lifecycle(OnDesktop):
         self.assertLess(elapsed, 0.5)
 
 
+def windows_frame(desktop):
+    """The frame that Wine itself puts round the window's client area, as the program centres it:
+    left, top, right, bottom. Wine's caption bar is its own (19 px in Wine 8, 26 in Wine 10),
+    whatever the window manager draws."""
+    out = desktop.run(*LAUNCHER, os.environ["VELMORA_DRIVER"], "frame", timeout=120)
+    return tuple(int(v) for v in re.search(r"frame (-?\d+) (-?\d+) (-?\d+) (-?\d+)", out).groups())
+
+
 class Placement(unittest.TestCase):
     def test_the_frame_is_centred_on_the_work_area(self):
-        # Under Wine the frame is the window manager's, not Windows' own, which the program centres:
-        # at 192 dpi Windows' caption bar is twice as tall as the one openbox draws.
+        # Under Wine the frame on the screen is the window manager's, not the one Windows' metrics
+        # give, which the program centres: so that one is measured, round the client area.
         for scale in (1,) if WINE else (1, 2):
             with self.subTest(scale=scale):
                 # Qt takes its scale from the environment, Windows from the screen's dpi.
                 desktop = Desktop(dpi=96 * scale)
                 self.addCleanup(desktop.close)
                 area_left, area_top, area_width, area_height = desktop.work_area()
+                if WINE:
+                    frame_left, frame_top, frame_right, frame_bottom = windows_frame(desktop)
                 app = Velmora(desktop, QT_SCALE_FACTOR=str(scale))
                 self.addCleanup(app.stop)
-                left, top, width, height = app.frame()
-                self.assertLessEqual(abs(left + width / 2 - (area_left + area_width / 2)), 1, app.frame())
-                self.assertLessEqual(abs(top + height / 2 - (area_top + area_height / 2)), 1, app.frame())
+                if WINE:
+                    x, y, width, height = app.geometry()
+                    left, top = x - frame_left, y - frame_top
+                    width, height = width + frame_left + frame_right, height + frame_top + frame_bottom
+                else:
+                    left, top, width, height = app.frame()
+                self.assertLessEqual(abs(left + width / 2 - (area_left + area_width / 2)), 1, (left, top, width, height))
+                self.assertLessEqual(abs(top + height / 2 - (area_top + area_height / 2)), 1, (left, top, width, height))
                 app.stop()
 
     def test_on_a_screen_smaller_than_the_window_the_title_bar_stays_on_it(self):
