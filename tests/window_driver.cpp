@@ -58,6 +58,9 @@ int playRuns(FormWindow& window, int runs)
     return atEnd - afterFirst <= 512 ? 0 : 1;
 }
 
+// Written through, so that the allocation is made and then lost.
+char* volatile lostBlock = nullptr;
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -78,8 +81,8 @@ int main(int argc, char** argv)
         const int status = playRuns(window, int(number));
         if (leaking) {
             // A leak of the program's own, which the leak checker's suppressions must not hide.
-            char* volatile lost = new char[344];
-            lost = nullptr;
+            lostBlock = new char[344];
+            lostBlock = nullptr;
         }
         return status;
     }
