@@ -7,9 +7,9 @@
 // any pixel fails. Qt's releases lay text out each their own way (6.8 puts 18 px between lines of
 // Liberation Serif 12 pt where 6.4 puts 19), so each Qt minor version has its own folder of
 // pictures, made on it. VELMORA_UPDATE_SCREENS=DIR writes the pictures anew into DIR instead.
-#include <FormWindow.h>
+#include <qt/FormWindow.h>
 #include "support/ShownWindow.h"
-#include <VelmoraProgram.h>
+#include <app/VelmoraProgram.h>
 
 #include <QBackingStore>
 #include <QGuiApplication>

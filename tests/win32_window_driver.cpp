@@ -6,9 +6,9 @@
 //   win32_window_driver fail-at K   shows the window with its K-th control operation refused;
 //   win32_window_driver frame       prints the frame Windows (or Wine) puts round the shown
 //                                   window's client area: left, top, right, bottom, in pixels.
-#include <Application.h>
-#include <FormWindow.h>
-#include <VelmoraProgram.h>
+#include <win32/Application.h>
+#include <win32/FormWindow.h>
+#include <app/VelmoraProgram.h>
 
 #include <objbase.h>
 

@@ -6,10 +6,10 @@
 //   window_driver runs N      plays N whole runs, checking each end, and prints peak memory;
 //   window_driver fail-at K   shows the window with its K-th control operation refused;
 //   window_driver leak-after-runs N   plays N runs and then leaks a block of its own.
-#include <Doppler.h>
-#include <FormWindow.h>
-#include <RuntimeError.h>
-#include <VelmoraProgram.h>
+#include <animation/Doppler.h>
+#include <qt/FormWindow.h>
+#include <core/RuntimeError.h>
+#include <app/VelmoraProgram.h>
 
 #include <QApplication>
 #include <QTimer>

@@ -310,6 +310,6 @@ def build_package(folder, version):
     output = folder / f"velmora-{version}.msi"
     subprocess.run(["wixl", "--arch", "x64", "--output", str(output), "-D", f"Version={version}",
                     "-D", f"ProductCode={product_code(version).strip('{}')}", "-D", "ExeSource=velmora.exe",
-                    "-D", "IconSource=velmora.ico", str(SOURCE_DIR / "app/velmora.wxs")],
+                    "-D", "IconSource=velmora.ico", str(SOURCE_DIR / "packaging/windows/velmora.wxs")],
                    cwd=folder, capture_output=True, check=True)
     return output

@@ -3,12 +3,12 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 # velmora-<version>.msi at the top of the build tree, made by wixl from velmora.wxs around the
-# built velmora.exe; part of the default build.
+# built velmora.exe; part of the default build. Included by app/, where the program is made.
 find_program(VELMORA_WIXL wixl REQUIRED)
 
 set(velmora_msi ${CMAKE_BINARY_DIR}/velmora-${PROJECT_VERSION}.msi)
-set(velmora_wxs ${CMAKE_CURRENT_SOURCE_DIR}/velmora.wxs)
-set(velmora_ico ${CMAKE_CURRENT_SOURCE_DIR}/content/velmora.ico)
+set(velmora_wxs ${CMAKE_CURRENT_LIST_DIR}/velmora.wxs)
+set(velmora_ico ${PROJECT_SOURCE_DIR}/app/content/velmora.ico)
 
 # The ProductCode is a name-based UUID of the version under the package's fixed UpgradeCode: the
 # same for every build of one version, a new one for the next.
