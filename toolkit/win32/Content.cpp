@@ -76,6 +76,7 @@ std::wstring decodeText(std::string_view bytes, const std::string& encoding)
     const UINT page = codePage(encoding);
     const int length = MultiByteToWideChar(page, 0, bytes.data(), int(bytes.size()), nullptr, 0);
     std::wstring text(std::size_t(length), L'\0');
+    // As stored, the last line end included: an edit control's lines end with CR LF too.
     MultiByteToWideChar(page, 0, bytes.data(), int(bytes.size()), text.data(), length);
     return text;
 }
