@@ -7,11 +7,13 @@
 #include <app/VelmoraProgram.h>
 #include <win32/Application.h>
 #include <win32/FormWindow.h>
+#include <win32/TickTimer.h>
 
 #include <objbase.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -49,13 +51,20 @@ protected:
     void SetUp() override
     {
         window = std::make_unique<FormWindow>(velmora::app::velmoraProgram());
-        window->load();
-        window->showCentred();
+        window->host().start();
         velmora::toolkit::win32::handlePendingMessages();
     }
     void TearDown() override { window.reset(); }
 
-    HWND control(const char* name, std::optional<std::int16_t> element = {}) { return window->child(name, element); }
+    HWND control(const char* name, std::optional<std::int16_t> element = {})
+    {
+        // A child's id is its control's index, one up.
+        return GetDlgItem(window->handle(), int(window->host().indexOf(name, element).value() + 1));
+    }
+    std::size_t timer() const { return window->host().indexOf("Timer1").value(); }
+    bool running() const { return window->host().timerRunning(timer()); }
+    void clickStart() { window->host().click(window->host().indexOf("Command1", 0).value()); }
+    void tick() { window->host().timerDue(timer()); }
     void key(WPARAM virtualKey)
     {
         const MSG message { .hwnd = GetFocus(), .message = WM_KEYDOWN, .wParam = virtualKey };
@@ -140,21 +149,28 @@ TEST_F(Win32Window, StartsWithTheFocusAndTheCaretAtTheStartOfTheText)
     EXPECT_EQ(end, 0u);
     EXPECT_EQ(SendMessageW(text, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
     EXPECT_TRUE(GetWindowLongPtrW(text, GWL_STYLE) & ES_READONLY);
-    EXPECT_FALSE(window->timerRunning("Timer1"));
+    EXPECT_FALSE(running());
 }
 
-TEST_F(Win32Window, HoldsTheTextDecodedFromCodePage1251WithoutATrailingLineEnd)
+TEST_F(Win32Window, HoldsTheTextDecodedFromCodePage1251AsStoredWithItsLastLineEnd)
 {
     const HWND text = control("Text1", 0);
     std::wstring content(std::size_t(GetWindowTextLengthW(text)) + 1, L'\0');
     content.resize(std::size_t(GetWindowTextW(text, content.data(), int(content.size()))));
     EXPECT_EQ(content.rfind(L"Група американски учени", 0), 0u);
     EXPECT_NE(content.find(L"\r\nТема на проекта: Velmora.\r\n"), std::wstring::npos);
-    EXPECT_EQ(content.back(), L'.');
-    std::size_t lines = 1;
+    ASSERT_GE(content.size(), 3u);
+    EXPECT_EQ(content.substr(content.size() - 3), L".\r\n");
+    std::size_t lines = 0;
     for (std::size_t at = content.find(L"\r\n"); at != std::wstring::npos; at = content.find(L"\r\n", at + 2))
         ++lines;
     EXPECT_EQ(lines, 32u);
+    // The caret reaches the empty place after the last line.
+    const LRESULT last = SendMessageW(text, EM_GETLINECOUNT, 0, 0);
+    EXPECT_GE(last, 33);
+    SendMessageW(text, EM_SETSEL, WPARAM(content.size()), LPARAM(content.size()));
+    EXPECT_EQ(SendMessageW(text, EM_LINEFROMCHAR, WPARAM(-1), 0), last - 1);
+    EXPECT_EQ(SendMessageW(text, EM_LINELENGTH, WPARAM(content.size()), 0), 0);
 }
 
 TEST_F(Win32Window, TabCyclesTextButtonArrowAndShiftTabGoesBack)
@@ -174,19 +190,19 @@ TEST_F(Win32Window, TabCyclesTextButtonArrowAndShiftTabGoesBack)
 TEST_F(Win32Window, EnterOnTheFocusedButtonStartsARunButNotOnTheText)
 {
     key(VK_RETURN);
-    EXPECT_FALSE(window->timerRunning("Timer1"));
+    EXPECT_FALSE(running());
     key(VK_TAB);
     key(VK_RETURN);
-    EXPECT_TRUE(window->timerRunning("Timer1"));
+    EXPECT_TRUE(running());
 }
 
 TEST_F(Win32Window, ATickInvalidatesOnlyTheCirclesOldAndNewBounds)
 {
-    window->fireClick("Command1", 0);
+    clickStart();
     for (int i = 0; i < 99; ++i)
-        window->fireTimer("Timer1");
+        tick();
     ValidateRect(window->handle(), nullptr);
-    window->fireTimer("Timer1");
+    tick();
     // Ticks 99 and 100: circles 60.8 and 61 px across, centred at (116.1, 76.5) and (117.2, 76.5) px.
     RECT invalid {};
     ASSERT_TRUE(GetUpdateRect(window->handle(), &invalid, FALSE));
@@ -200,13 +216,58 @@ TEST_F(Win32Window, ATickInvalidatesOnlyTheCirclesOldAndNewBounds)
 
 TEST_F(Win32Window, ClosingStopsTheTimerAndAsksTheLoopToEnd)
 {
-    window->fireClick("Command1", 0);
-    ASSERT_TRUE(window->timerRunning("Timer1"));
+    clickStart();
+    ASSERT_TRUE(running());
     SendMessageW(window->handle(), WM_CLOSE, 0, 0);
-    EXPECT_FALSE(window->timerRunning("Timer1"));
-    EXPECT_EQ(window->exitCode(), 0);
+    EXPECT_FALSE(running());
+    EXPECT_EQ(window->host().exitStatus(), 0);
     MSG quit {};
     EXPECT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+}
+
+TEST_F(Win32Window, KeepsItsOwnWindowProcedureAndForgetsTheWindowWhenItIsDestroyed)
+{
+    const HWND handle = window->handle();
+    // The class's procedure, not one put in its place after the window was made.
+    EXPECT_EQ(GetWindowLongPtrW(handle, GWLP_WNDPROC), GetClassLongPtrW(handle, GCLP_WNDPROC));
+    EXPECT_EQ(
+        GetWindowLongPtrW(control("Picture1"), GWLP_WNDPROC), GetClassLongPtrW(control("Picture1"), GCLP_WNDPROC));
+    EXPECT_NE(GetWindowLongPtrW(handle, GWLP_USERDATA), 0);
+    SendMessageW(handle, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(handle));
+    EXPECT_EQ(window->handle(), nullptr);
+    MSG quit {};
+    PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+}
+
+TEST(TickTimer, WithoutAWaitableTimerWakesTheLoopWithAWindowTimerInsteadOfSpinning)
+{
+    using velmora::toolkit::win32::TickTimer;
+    using Clock = std::chrono::steady_clock;
+    const HWND owner = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    ASSERT_NE(owner, nullptr);
+    {
+        TickTimer timer(100, owner, 7, TickTimer::Kind::WindowTimer);
+        EXPECT_EQ(timer.kind(), TickTimer::Kind::WindowTimer);
+        // No handle for the loop to wait on, so it waits for messages alone.
+        EXPECT_EQ(timer.handle(), nullptr);
+        // Started as if 150 ms ago: one tick is due now, the next only on the grid after it.
+        timer.start(Clock::now() - std::chrono::milliseconds(150));
+        EXPECT_TRUE(timer.takeDue());
+        EXPECT_FALSE(timer.takeDue());
+        // A window timer is armed for the next due time; it is there to be killed.
+        EXPECT_TRUE(KillTimer(owner, 7));
+        timer.start();
+        timer.stop();
+        EXPECT_FALSE(KillTimer(owner, 7));
+        EXPECT_FALSE(timer.takeDue());
+    }
+    {
+        TickTimer timer(100, owner, 8);
+        EXPECT_EQ(timer.kind(), TickTimer::Kind::Waitable);
+        EXPECT_NE(timer.handle(), nullptr);
+    }
+    DestroyWindow(owner);
 }
 
 } // namespace

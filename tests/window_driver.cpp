@@ -4,7 +4,8 @@
 
 // A test build of Velmora for driving the real window from outside a test framework:
 //   window_driver runs N      plays N whole runs, checking each end, and prints peak memory;
-//   window_driver fail-at K   shows the window with its K-th control operation refused.
+//   window_driver fail-at K   shows the window with its K-th control operation refused;
+//   window_driver leak-after-runs N   plays N runs and then leaks a block of its own.
 #include <animation/Doppler.h>
 #include <app/VelmoraProgram.h>
 #include <core/RuntimeError.h>
@@ -40,7 +41,8 @@ int playRuns(FormWindow& window, int runs)
     long afterFirst = 0;
     for (int run = 1; run <= runs; ++run) {
         host.click(start);
-        // The real timer may tick too while events are processed; the count is the program's own.
+        // Only the driver's own ticks reach the window: the real timer runs, its ticks reach nothing.
+        window.findChild<QTimer*>(QStringLiteral("Timer1"))->blockSignals(true);
         while (host.timerRunning(timer)) {
             host.timerDue(timer);
             QCoreApplication::processEvents(); // paints what the tick changed
@@ -61,19 +63,30 @@ int playRuns(FormWindow& window, int runs)
     return atEnd - afterFirst <= 512 ? 0 : 1;
 }
 
+// Written through, so that the allocation is made and then lost.
+char* volatile lostBlock = nullptr;
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 3 || (std::strcmp(argv[1], "runs") != 0 && std::strcmp(argv[1], "fail-at") != 0)) {
-        std::fprintf(stderr, "usage: window_driver runs N | fail-at K\n");
+    const bool leaking = argc == 3 && std::strcmp(argv[1], "leak-after-runs") == 0;
+    if (argc != 3 || (std::strcmp(argv[1], "runs") != 0 && std::strcmp(argv[1], "fail-at") != 0 && !leaking)) {
+        std::fprintf(stderr, "usage: window_driver runs N | fail-at K | leak-after-runs N\n");
         return 64;
     }
     const long number = std::strtol(argv[2], nullptr, 10);
     QApplication application(argc, argv);
     FormWindow window(velmora::app::velmoraProgram());
-    if (std::strcmp(argv[1], "runs") == 0)
-        return playRuns(window, int(number));
+    if (std::strcmp(argv[1], "fail-at") != 0) {
+        const int status = playRuns(window, int(number));
+        if (leaking) {
+            // A leak of the program's own, which the leak checker's suppressions must not hide.
+            lostBlock = new char[344];
+            lostBlock = nullptr;
+        }
+        return status;
+    }
 
     long seen = 0;
     window.host().runtime().form().setOperationHook([&seen, number](const velmora::toolkit::Operation&) {

@@ -12,6 +12,7 @@ find_program(VELMORA_PYTHON python3 REQUIRED)
 set(desktop_env
   "VELMORA_EXE=$<TARGET_FILE:velmora>"
   "VELMORA_LAUNCHER=${VELMORA_WINE}"
+  "VELMORA_DRIVER=$<TARGET_FILE:win32_window_driver>"
   "PYTHONDONTWRITEBYTECODE=1"
   "PYTHONWARNINGS=ignore::DeprecationWarning,ignore::ImportWarning")
 foreach(suite Window Input Screen ScreenAtScaleTwo WindowAtScaleOneAndAHalf Lifecycle Placement)

@@ -8,6 +8,7 @@
 #include <qt/FormWindow.h>
 
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -15,8 +16,10 @@
 
 namespace velmora::tests {
 
-/** The Velmora window as the desktop first shows it: loaded, shown centred and active. Null if it
- * never became active. */
+/**
+ * The Velmora window as the desktop first shows it: loaded, shown centred and active. Null if it
+ * never became active.
+ */
 inline std::unique_ptr<toolkit::qt::FormWindow> showVelmoraWindow()
 {
     using toolkit::qt::FormWindow;
@@ -36,11 +39,17 @@ inline std::size_t indexOf(
     return window.host().indexOf(name, element).value();
 }
 
-/** What the desktop reports when the Start button is clicked, or when the timer falls due. */
+/**
+ * What the desktop reports when the Start button is clicked. The tests fire the ticks themselves,
+ * so the real timer's are kept from the window: it runs, but its ticks reach nothing.
+ */
 inline void clickStart(toolkit::qt::FormWindow& window)
 {
     window.host().click(indexOf(window, "Command1", 0));
+    if (auto* timer = window.findChild<QTimer*>(QStringLiteral("Timer1")))
+        timer->blockSignals(true);
 }
+/** What the desktop reports when the timer falls due. */
 inline void tick(toolkit::qt::FormWindow& window)
 {
     window.host().timerDue(indexOf(window, "Timer1"));

@@ -30,7 +30,7 @@ WindowSpec windowAt(const WindowDescription& window, double scale)
         .fontPixels = pointsToPixels(window.font.points, scale) };
 }
 
-// Lines end in "\n" whatever the file has; the last line's end ends that line, it begins no other.
+// As stored, the last line end included; the lines end in "\n" whatever the file has.
 std::string withPlainLineEnds(const std::string& stored)
 {
     std::string text;
@@ -40,8 +40,6 @@ std::string withPlainLineEnds(const std::string& stored)
             continue;
         text += stored[i];
     }
-    if (!text.empty() && text.back() == '\n')
-        text.pop_back();
     return text;
 }
 

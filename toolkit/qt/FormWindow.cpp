@@ -248,7 +248,9 @@ public:
             text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
             text->setWordWrapMode(QTextOption::WordWrap);
-            text->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+            // The sunken edge of a Windows text box, in the desktop palette's shades; Fusion's
+            // styled panel would be a flat line.
+            text->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
             text->setPlainText(fromUtf8(spec.text));
             // The text is read, never edited; the caret still moves for keyboard and screen readers.
             text->setReadOnly(true);
@@ -358,6 +360,8 @@ public:
         const QPoint origin = screen->geometry().topLeft();
         const qreal ratio = window_.devicePixelRatioF();
         const auto device = [&](int logical, int from) { return from + qRound((logical - from) * ratio); };
+        if (!window_.host().window().resizable)
+            offerNoResizing(window_);
         frame = frameExtentsBeforeMapping(window_).value_or(QMargins());
         return { .workArea = { device(area.left(), origin.x()), device(area.top(), origin.y()),
                      qRound(area.width() * ratio), qRound(area.height() * ratio) },

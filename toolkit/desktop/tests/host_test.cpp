@@ -75,10 +75,10 @@ TEST_P(BuildAtScale, MakesTheWindowAndItsChildrenInOrderPlacedFromTwipsAndStacks
 INSTANTIATE_TEST_SUITE_P(Scales, BuildAtScale,
     testing::Values(BuildCase { "scale1", 1.0,
                         { "window Fixture", "scale 461x389 font 16", "create 0 224,144 47x56", "show 0", "create 1 0,8 81x25", "show 1",
-                            "create 3 8,200 441x185 text line 1\nline 2", "show 3", "stack 0 1 3" } },
+                            "create 3 8,200 441x185 text line 1\nline 2\n", "show 3", "stack 0 1 3" } },
         BuildCase { "scale2", 2.0,
             { "window Fixture", "scale 922x778 font 32", "create 0 448,288 94x112", "show 0", "create 1 0,16 162x50", "show 1",
-                "create 3 16,400 882x370 text line 1\nline 2", "show 3", "stack 0 1 3" } }),
+                "create 3 16,400 882x370 text line 1\nline 2\n", "show 3", "stack 0 1 3" } }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Build, StartsOnlyTheTimersThatAreEnabledAndCreatesNoChildForADrawnControl)
@@ -94,7 +94,7 @@ TEST(Build, StartsOnlyTheTimersThatAreEnabledAndCreatesNoChildForADrawnControl)
     EXPECT_TRUE(hosted.host->timerRunning(timer));
 }
 
-TEST(Text, KeepsItsLinesWithPlainLineEndsAndSaysWhenItCannotBeRead)
+TEST(Text, KeepsItsLinesAsStoredWithPlainLineEndsAndSaysWhenItCannotBeRead)
 {
     Hosted missing;
     missing.desktop.texts.clear();
