@@ -122,8 +122,8 @@ for (const ratio of [1, 2]) {
 
     it('shows the explanation decoded from Windows-1251, all 32 lines within reach of its scroll bar', async () => {
       const { page } = opened;
-      const expected = new TextDecoder('windows-1251').decode(content('explanation.txt'))
-        .replace(/\r\n/g, '\n').replace(/\n$/, '');
+      // As stored, every line with its end, the last one's included.
+      const expected = new TextDecoder('windows-1251').decode(content('explanation.txt')).replace(/\r\n/g, '\n');
       const box = await page.$eval('#velmora textarea', (element) => ({
         value: element.value,
         bar: element.offsetWidth - element.clientWidth,
@@ -132,7 +132,7 @@ for (const ratio of [1, 2]) {
         readOnly: element.readOnly,
       }));
       assert.equal(box.value, expected);
-      assert.equal(box.value.split('\n').length, 32);
+      assert.equal(box.value.match(/\n/g).length, 32);
       assert.equal(box.overflowY, 'scroll');
       assert.ok(box.scrolls);
       assert.ok(box.bar > 0, 'a vertical scroll bar beside the text');

@@ -56,8 +56,8 @@ void PageDesktop::start()
     schedules_.resize(host_.window().controls.size());
     host_.build();
     // Front to back, as a screen reader walks the window: the labels drawn on the surface.
-    const auto& layers = host_.layers();
-    for (auto i = layers.drawnBackToFront.rbegin(); i != layers.drawnBackToFront.rend(); ++i) {
+    drawn_ = desktop::layersOf(host_.window()).drawnBackToFront;
+    for (auto i = drawn_.rbegin(); i != drawn_.rend(); ++i) {
         const ControlDescription& control = host_.window().controls[*i];
         const std::string& name = control.accessibleName.empty() ? control.caption : control.accessibleName;
         if (!name.empty() || !control.accessibleDescription.empty())
@@ -218,8 +218,9 @@ void PageDesktop::paintDue()
     host_.paint(area);
     surface_.show(clip_);
     // What a screen reader finds follows what the surface shows.
-    for (const std::size_t i : host_.layers().drawnBackToFront)
-        velmora_page_set_visible(int(i), host_.shown()[i].visible);
+    const auto records = host_.runtime().form().records();
+    for (const std::size_t i : drawn_)
+        velmora_page_set_visible(int(i), records[i].visible);
 }
 
 desktop::PixelRect PageDesktop::toDevice(const desktop::PixelRect& area) const noexcept

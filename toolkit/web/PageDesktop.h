@@ -4,6 +4,7 @@
 
 #pragma once
 
+#include <desktop/FormSurface.h>
 #include <desktop/Host.h>
 #include <desktop/TickSchedule.h>
 #include <web/Surface.h>
@@ -68,6 +69,7 @@ private:
     desktop::Host host_;
     Surface surface_;
     std::vector<std::optional<desktop::TickSchedule>> schedules_; // by control; running while set
+    std::vector<std::size_t> drawn_; // the controls drawn on the surface
     desktop::PixelSize client_;
     int fontPixels_ = 0;
     double ratio_ = 1.0; // device pixels per CSS pixel, the fit to a small viewport included
