@@ -73,8 +73,10 @@ public:
     void stackChildren(const std::vector<std::size_t>& frontToBack) override
     {
         std::string line = "stack";
-        for (const std::size_t i : frontToBack)
-            line += " " + std::to_string(i);
+        for (const std::size_t i : frontToBack) {
+            line += ' ';
+            line += std::to_string(i);
+        }
         log.push_back(line);
     }
     void focusChild(std::size_t index) override
