@@ -19,8 +19,8 @@ double velmora_page_set_client(int width, int height, int fontPixels);
 double velmora_page_viewport(int* width, int* height);
 /** Decodes text to UTF-8 into `out` where it fits; its length in bytes, or -1 if it is not valid. */
 int velmora_page_decode(const unsigned char* bytes, int size, const char* encoding, char* out, int outSize);
-void velmora_page_add_button(int index, const char* caption, std::uint32_t background, const char* name,
-    const char* description);
+void velmora_page_add_button(
+    int index, const char* caption, std::uint32_t background, const char* name, const char* description);
 void velmora_page_add_text(int index, const char* text, const char* name, const char* description);
 /** Starts decoding a picture that a control will show. */
 void velmora_page_prepare_picture(int index, const unsigned char* picture, int size);

@@ -97,8 +97,8 @@ std::optional<std::string> PageDesktop::text(const std::string& file, const std:
         return std::nullopt;
     // The browser's own decoder: UTF-8 takes at most three bytes for a character of a code page.
     std::string decoded(bytes.size() * 3, '\0');
-    const int length = velmora_page_decode(
-        bytes.data(), byteCount(bytes), encoding.c_str(), decoded.data(), int(decoded.size()));
+    const int length
+        = velmora_page_decode(bytes.data(), byteCount(bytes), encoding.c_str(), decoded.data(), int(decoded.size()));
     if (length < 0 || std::size_t(length) > decoded.size())
         return std::nullopt;
     decoded.resize(std::size_t(length));
@@ -176,8 +176,8 @@ void PageDesktop::stopTimer(std::size_t index)
 
 void PageDesktop::scheduleTimer(std::size_t index)
 {
-    const auto wait = std::chrono::duration<double, std::milli>(
-        schedules_[index]->next() - desktop::TickSchedule::Clock::now());
+    const auto wait
+        = std::chrono::duration<double, std::milli>(schedules_[index]->next() - desktop::TickSchedule::Clock::now());
     velmora_page_timer_set(int(index), std::max(0.0, std::ceil(wait.count())));
 }
 
@@ -277,8 +277,7 @@ desktop::FrameGeometry PageDesktop::frameGeometry() const
     int height = 0;
     velmora_page_viewport(&width, &height);
     // The page has no frame of its own: the window is its client area.
-    return { .workArea = { 0, 0, width, height },
-        .outer = { surface_.width(), surface_.height() } };
+    return { .workArea = { 0, 0, width, height }, .outer = { surface_.width(), surface_.height() } };
 }
 
 void PageDesktop::showFrameAt(std::optional<desktop::PixelPoint> origin)
