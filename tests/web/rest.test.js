@@ -160,3 +160,32 @@ for (const ratio of [1, 2]) {
     });
   });
 }
+
+describe('in a viewport smaller than the window', () => {
+  let browser;
+  before(async () => {
+    browser = await launchChromium({ viewport: { width: 320, height: 560 }, deviceScaleFactor: 2, hasTouch: true });
+  });
+  after(() => browser.close());
+
+  it('scales the whole window down to fit, its surface still in device pixels, and back up when there is room', async () => {
+    const { page } = await openPage(browser.context);
+    const measure = () => page.evaluate(() => {
+      const box = document.getElementById('velmora').getBoundingClientRect();
+      const canvas = document.querySelector('#velmora canvas');
+      return { box: [box.left, box.top, box.width, box.height], backing: [canvas.width, canvas.height] };
+    });
+    const fit = 320 / 461;
+    const small = await measure();
+    assert.ok(Math.abs(small.box[2] - 320) <= 1 && Math.abs(small.box[3] - 389 * fit) <= 1, small.box.join());
+    assert.ok(small.box[0] >= -0.5 && small.box[1] >= 0, 'within the viewport');
+    assert.deepEqual(small.backing, [Math.round(461 * fit * 2), Math.round(389 * fit * 2)]);
+    // Still used by touch, where the button now is.
+    await page.tap('#velmora button');
+    await page.setViewportSize({ width: 640, height: 480 });
+    await page.waitForFunction(() => document.querySelector('#velmora canvas').width === 922);
+    const large = await measure();
+    assert.deepEqual(large.box.slice(2), [461, 389]);
+    assert.deepEqual(large.backing, [922, 778]);
+  });
+});

@@ -77,13 +77,18 @@ var LibraryVelmoraPage = {
         event.preventDefault();
       }
     },
+    // The viewport's size, read while nothing of the page awaits layout, and on every resize.
+    viewport: [0, 0],
+    measureViewport: function() {
+      VelmoraPage.viewport = [innerWidth, innerHeight];
+    },
     // Device pixels per CSS pixel of the window: the screen's, and the fit to a smaller viewport.
     ratio: function() {
-      var fit = Math.min(1, document.documentElement.clientWidth / VelmoraPage.width,
-        document.documentElement.clientHeight / VelmoraPage.height);
+      var fit = Math.min(1, VelmoraPage.viewport[0] / VelmoraPage.width, VelmoraPage.viewport[1] / VelmoraPage.height);
       return (window.devicePixelRatio || 1) * fit;
     },
     relayout: function() {
+      VelmoraPage.measureViewport();
       if (!VelmoraPage.ended) _velmora_window_relayout(VelmoraPage.desktop);
       VelmoraPage.watchRatio();
     },
@@ -104,6 +109,7 @@ var LibraryVelmoraPage = {
 
   velmora_page_open: function(desktop, background, caption, description, icon, iconSize, family, font, fontSize) {
     VelmoraPage.desktop = desktop;
+    VelmoraPage.measureViewport();
     VelmoraPage.families = '"' + VelmoraPage.string(family) + '", "' + VelmoraPage.fallbackFamily + '", serif';
     // Loading from the start, while the window is being built.
     VelmoraPage.face = new FontFace(VelmoraPage.fallbackFamily, VelmoraPage.bytes(font, fontSize));
@@ -155,8 +161,8 @@ var LibraryVelmoraPage = {
 
   velmora_page_viewport: function(width, height) {
     var ratio = window.devicePixelRatio || 1;
-    HEAP32[width >> 2] = Math.round(innerWidth * ratio);
-    HEAP32[height >> 2] = Math.round(innerHeight * ratio);
+    HEAP32[width >> 2] = Math.round(VelmoraPage.viewport[0] * ratio);
+    HEAP32[height >> 2] = Math.round(VelmoraPage.viewport[1] * ratio);
     return ratio;
   },
 
