@@ -8,7 +8,6 @@
 #include <FormWindow.h>
 #include <VelmoraProgram.h>
 
-#include <objbase.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,7 +20,6 @@ int main(int argc, char** argv)
         return 64;
     }
     const long number = std::strtol(argv[2], nullptr, 10);
-    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     int status = 0;
     {
         velmora::toolkit::win32::FormWindow window(velmora::app::velmoraProgram());
@@ -33,6 +31,5 @@ int main(int argc, char** argv)
         });
         status = velmora::toolkit::win32::runWindow(window);
     }
-    CoUninitialize();
     return status;
 }

@@ -7,7 +7,6 @@
 #include "Content.h"
 #include "FormWindow.h"
 
-#include <objbase.h>
 #include <windows.h>
 
 namespace velmora::toolkit::win32 {
@@ -80,16 +79,8 @@ int runWindow(FormWindow& window)
 
 int runProgram(ProgramDescription program)
 {
-    // The picture decoder is a COM component.
-    const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
-    int status = 0;
-    {
-        FormWindow window(std::move(program));
-        status = runWindow(window);
-    }
-    if (com)
-        CoUninitialize();
-    return status;
+    FormWindow window(std::move(program));
+    return runWindow(window);
 }
 
 } // namespace velmora::toolkit::win32

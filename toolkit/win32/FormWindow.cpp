@@ -198,7 +198,7 @@ void FormWindow::createChild(std::size_t index)
     child.caption = widen(control.caption);
     switch (control.kind) {
     case ControlKind::PictureBox:
-        child.picture = decodePicture(contentBytes(control.content));
+        child.picture = pictureResource(control.content);
         child.background = control.backColour.value_or(0xFFFFFF);
         child.handle = CreateWindowExW(
             0, pictureClass, L"", WS_CHILD | WS_TABSTOP | visible, 0, 0, 0, 0, window_, id, instance, nullptr);
@@ -600,13 +600,6 @@ LRESULT CALLBACK FormWindow::pictureProc(HWND picture, UINT message, WPARAM wPar
         fillRect(dc, client, child ? child->background : 0xFFFFFF);
         if (child && child->picture.width > 0) {
             const Picture& image = child->picture;
-            BITMAPINFO info {};
-            info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-            info.bmiHeader.biWidth = image.width;
-            info.bmiHeader.biHeight = -image.height;
-            info.bmiHeader.biPlanes = 1;
-            info.bmiHeader.biBitCount = 32;
-            info.bmiHeader.biCompression = BI_RGB;
             // The picture's pixels are 96-dpi pixels. Whole scale factors double them exactly;
             // others need smoothing to stay even.
             const double scale = owner->scale_;
@@ -614,7 +607,7 @@ LRESULT CALLBACK FormWindow::pictureProc(HWND picture, UINT message, WPARAM wPar
             SetStretchBltMode(dc, whole ? COLORONCOLOR : HALFTONE);
             SetBrushOrgEx(dc, 0, 0, nullptr);
             StretchDIBits(dc, 0, 0, int(std::lround(image.width * scale)), int(std::lround(image.height * scale)), 0, 0,
-                image.width, image.height, image.pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+                image.width, image.height, image.bits, image.info, DIB_RGB_COLORS, SRCCOPY);
         }
         if (GetFocus() == picture)
             DrawFocusRect(dc, &client);
