@@ -12,8 +12,17 @@ if(NOT TARGET GTest::gtest_main)
   add_library(GTest::gtest_main ALIAS gtest_main)
 endif()
 
+# Wine's side for the build: 64-bit, or 32-bit as on a 32-bit Windows (Debian's wine32).
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(wine_arch win64)
+  set(triplet x86_64-w64-mingw32)
+else()
+  set(wine_arch win32)
+  set(triplet i686-w64-mingw32)
+endif()
 # One Wine prefix for the unit tests, made once before them: a first start of Wine sets it up.
-set(wine_env "WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix" "WINEDEBUG=-all" "WINEDLLOVERRIDES=mscoree,mshtml=")
+set(wine_env "WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix" "WINEARCH=${wine_arch}" "WINEDEBUG=-all"
+  "WINEDLLOVERRIDES=mscoree,mshtml=")
 add_test(NAME wine_prefix COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/make-wine-prefix.sh ${VELMORA_WINE})
 set_tests_properties(wine_prefix PROPERTIES LABELS windows FIXTURES_SETUP wine_prefix ENVIRONMENT "${wine_env}"
   TIMEOUT 300)
@@ -44,6 +53,8 @@ find_program(VELMORA_PYTHON python3 REQUIRED)
 set(desktop_env
   "VELMORA_EXE=$<TARGET_FILE:velmora>"
   "VELMORA_LAUNCHER=${VELMORA_WINE}"
+  "WINEARCH=${wine_arch}"
+  "VELMORA_TRIPLET=${triplet}"
   "PYTHONDONTWRITEBYTECODE=1"
   "PYTHONWARNINGS=ignore::DeprecationWarning,ignore::ImportWarning")
 foreach(suite Window Input Screen ScreenAtScaleTwo WindowAtScaleOneAndAHalf Lifecycle Placement)
@@ -63,7 +74,20 @@ add_test(NAME windows_hostile_RefusedOperation
 set_tests_properties(windows_hostile_RefusedOperation PROPERTIES LABELS windows TIMEOUT 600
   ENVIRONMENT "${desktop_env};VELMORA_DRIVER=$<TARGET_FILE:win32_window_driver>")
 
-# The program file read back: its icons, its version and what it imports.
+# A DLL planted beside the program under a system DLL's name never runs.
+add_library(planted_dll SHARED windows/planted.cpp)
+set_target_properties(planted_dll PROPERTIES PREFIX "" OUTPUT_NAME planted)
+target_link_options(planted_dll PRIVATE -s)
+add_executable(bare_imports WIN32 windows/bare_imports.cpp)
+target_link_libraries(bare_imports PRIVATE gdi32)
+velmora_windows_program(bare_imports)
+add_test(NAME windows_planting COMMAND ${VELMORA_PYTHON} -m unittest -v test_planting
+  WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/windows)
+set_tests_properties(windows_planting PROPERTIES LABELS windows TIMEOUT 600 ENVIRONMENT
+  "${desktop_env};VELMORA_PLANTED_DLL=$<TARGET_FILE:planted_dll>;VELMORA_BARE_IMPORTS=$<TARGET_FILE:bare_imports>")
+
+# The program file read back: its icons, its version, its manifest, its load configuration and
+# what it imports.
 add_test(NAME windows_executable
   COMMAND ${VELMORA_PYTHON} -m unittest -v test_executable
   WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/windows)
