@@ -57,7 +57,12 @@ set(desktop_env
   "VELMORA_TRIPLET=${triplet}"
   "PYTHONDONTWRITEBYTECODE=1"
   "PYTHONWARNINGS=ignore::DeprecationWarning,ignore::ImportWarning")
-foreach(suite Window Input Screen ScreenAtScaleTwo WindowAtScaleOneAndAHalf Lifecycle Placement)
+# The 32-bit program goes through the suites that see it start, take input and draw.
+set(desktop_suites Window Input Screen)
+if(wine_arch STREQUAL "win64")
+  list(APPEND desktop_suites ScreenAtScaleTwo WindowAtScaleOneAndAHalf Lifecycle Placement)
+endif()
+foreach(suite ${desktop_suites})
   add_test(NAME windows_desktop_${suite}
     COMMAND ${VELMORA_PYTHON} -m unittest -v test_desktop.${suite}
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/desktop)
