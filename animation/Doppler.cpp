@@ -4,7 +4,7 @@
 
 #include "Doppler.h"
 
-#include <Numbers.h>
+#include <core/Numbers.h>
 
 namespace velmora::animation {
 

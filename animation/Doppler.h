@@ -4,8 +4,8 @@
 
 #pragma once
 
-#include <Form.h>
-#include <Variant.h>
+#include <core/Form.h>
+#include <core/Variant.h>
 
 #include <cstdint>
 

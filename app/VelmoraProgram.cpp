@@ -4,7 +4,7 @@
 
 #include "VelmoraProgram.h"
 
-#include <Doppler.h>
+#include <animation/Doppler.h>
 
 namespace velmora::app {
 
@@ -40,7 +40,7 @@ toolkit::WindowDescription velmoraWindow()
              .enabled = false, .intervalMs = 100},
             {.name = "Text1", .element = 0, .kind = ControlKind::TextBox,
              .left = 120, .top = 3000, .width = 6615, .height = 2775, .tabIndex = 0,
-             .content = "explanation.txt", .contentEncoding = "windows-1251",
+             .content = "explanation.txt", .contentEncoding = VELMORA_TEXT_ENCODING,
              .accessibleName = "Обяснение",
              .accessibleDescription = "Ефектът на Доплер, спътниковата навигация и червеното отместване"},
             {.name = "Shape1", .kind = ControlKind::Shape,

@@ -4,8 +4,8 @@
 
 #pragma once
 
-#include <FormRuntime.h>
-#include <WindowDescription.h>
+#include <core/FormRuntime.h>
+#include <core/WindowDescription.h>
 
 namespace velmora::app {
 

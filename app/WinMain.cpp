@@ -4,7 +4,7 @@
 
 #include "VelmoraProgram.h"
 
-#include <Application.h>
+#include <win32/Application.h>
 
 #include <windows.h>
 

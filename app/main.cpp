@@ -4,8 +4,8 @@
 
 #include "VelmoraProgram.h"
 
-#include <Application.h>
-#include <CommandLine.h>
+#include <qt/Application.h>
+#include <qt/CommandLine.h>
 
 #include <QGuiApplication>
 

@@ -4,8 +4,8 @@
 
 // A tick with the repaint it causes, against a repaint of the whole window, on the offscreen
 // platform at the scale that QT_SCALE_FACTOR gives.
-#include <FormWindow.h>
-#include <VelmoraProgram.h>
+#include <qt/FormWindow.h>
+#include <app/VelmoraProgram.h>
 
 #include <QApplication>
 #include <QTimer>

@@ -5,9 +5,9 @@
 // A tick with the repaint it causes, against a repaint of the whole window, on the Win32 window
 // (under Wine, in an X server). The same two measures as the Qt benchmark; Google Benchmark has
 // no Windows build in Debian, so batches are timed here and their median reported.
-#include <Application.h>
-#include <FormWindow.h>
-#include <VelmoraProgram.h>
+#include <win32/Application.h>
+#include <win32/FormWindow.h>
+#include <app/VelmoraProgram.h>
 
 #include <windows.h>
 

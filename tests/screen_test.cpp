@@ -5,9 +5,9 @@
 // The window's pixels, as the offscreen platform's backing store holds them, against committed
 // pictures: at rest and in the middle of a run, at the QT_SCALE_FACTOR the run sets. A change of
 // any pixel fails. VELMORA_UPDATE_SCREENS=DIR writes the pictures anew into DIR instead.
-#include <FormWindow.h>
+#include <qt/FormWindow.h>
 #include "support/ShownWindow.h"
-#include <VelmoraProgram.h>
+#include <app/VelmoraProgram.h>
 
 #include <QBackingStore>
 #include <QGuiApplication>

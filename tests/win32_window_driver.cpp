@@ -4,9 +4,9 @@
 
 // A test build of the Windows program for driving the real window from outside:
 //   win32_window_driver fail-at K   shows the window with its K-th control operation refused.
-#include <Application.h>
-#include <FormWindow.h>
-#include <VelmoraProgram.h>
+#include <win32/Application.h>
+#include <win32/FormWindow.h>
+#include <app/VelmoraProgram.h>
 
 
 #include <cstdio>

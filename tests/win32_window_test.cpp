@@ -4,9 +4,9 @@
 
 // The Velmora window of the Win32 binding, as Windows sees it: styles, child windows, focus,
 // keys, text and what a tick invalidates. Runs under Wine.
-#include <Application.h>
-#include <FormWindow.h>
-#include <VelmoraProgram.h>
+#include <win32/Application.h>
+#include <win32/FormWindow.h>
+#include <app/VelmoraProgram.h>
 
 
 #include <gtest/gtest.h>

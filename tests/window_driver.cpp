@@ -5,10 +5,10 @@
 // A test build of Velmora for driving the real window from outside a test framework:
 //   window_driver runs N      plays N whole runs, checking each end, and prints peak memory;
 //   window_driver fail-at K   shows the window with its K-th control operation refused.
-#include <Doppler.h>
-#include <FormWindow.h>
-#include <RuntimeError.h>
-#include <VelmoraProgram.h>
+#include <animation/Doppler.h>
+#include <qt/FormWindow.h>
+#include <core/RuntimeError.h>
+#include <app/VelmoraProgram.h>
 
 #include <QApplication>
 #include <QTimer>

@@ -2,11 +2,11 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include <Application.h>
-#include <Doppler.h>
-#include <FormWindow.h>
+#include <qt/Application.h>
+#include <animation/Doppler.h>
+#include <qt/FormWindow.h>
 #include "support/ShownWindow.h"
-#include <VelmoraProgram.h>
+#include <app/VelmoraProgram.h>
 
 #include <QAccessible>
 #include <QApplication>

@@ -2,49 +2,14 @@
 #
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-# The Windows build's tests, all under Wine: the unit tests cross-built with GoogleTest from
-# Debian's sources, and the desktop suite against velmora.exe.
-
-set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
-add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-if(NOT TARGET GTest::gtest_main)
-  add_library(GTest::gtest_main ALIAS gtest_main)
-endif()
-
-# Wine's side for the build: 64-bit, or 32-bit as on a 32-bit Windows (Debian's wine32).
-if(CMAKE_SIZEOF_VOID_P EQUAL 8)
-  set(wine_arch win64)
+# The Windows build's end-to-end tests, all under Wine: the desktop suite against velmora.exe, the
+# program file read back, a DLL planted beside it, and the Win32 window itself.
+set(wine_arch ${VELMORA_WINE_ARCH})
+if(wine_arch STREQUAL "win64")
   set(triplet x86_64-w64-mingw32)
 else()
-  set(wine_arch win32)
   set(triplet i686-w64-mingw32)
 endif()
-# One Wine prefix for the unit tests, made once before them: a first start of Wine sets it up.
-set(wine_env "WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix" "WINEARCH=${wine_arch}" "WINEDEBUG=-all"
-  "WINEDLLOVERRIDES=mscoree,mshtml=")
-add_test(NAME wine_prefix COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/make-wine-prefix.sh ${VELMORA_WINE})
-set_tests_properties(wine_prefix PROPERTIES LABELS windows FIXTURES_SETUP wine_prefix ENVIRONMENT "${wine_env}"
-  TIMEOUT 300)
-
-add_library(velmora_test_support STATIC support/OperationProbe.cpp)
-target_include_directories(velmora_test_support PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(velmora_test_support PUBLIC velmora_toolkit)
-
-function(velmora_windows_gtest name)
-  add_executable(${name} ${name}.cpp)
-  target_link_libraries(${name} PRIVATE velmora_test_support GTest::gtest_main ${ARGN})
-  # CMake runs it through the cross-compiling emulator, Wine.
-  add_test(NAME windows_${name} COMMAND ${name})
-  set_tests_properties(windows_${name} PROPERTIES LABELS windows FIXTURES_REQUIRED wine_prefix
-    ENVIRONMENT "${wine_env}")
-endfunction()
-
-velmora_windows_gtest(toolkit_test velmora_toolkit)
-velmora_windows_gtest(animation_test velmora_app)
-velmora_windows_gtest(placement_test velmora_toolkit_desktop)
-velmora_windows_gtest(delivery_test velmora_toolkit_desktop velmora_app)
-velmora_windows_gtest(surface_test velmora_toolkit_desktop velmora_app)
 
 # The desktop suite, the same as for the Linux build, against velmora.exe under Wine in Xvfb with
 # openbox; each class in a Wine prefix of its own, made at its screen's dpi.
@@ -72,7 +37,7 @@ endforeach()
 # A test build of the program with a chosen control operation refused: the error's line, box and
 # exit status, as in the Linux build.
 add_executable(win32_window_driver win32_window_driver.cpp)
-target_link_libraries(win32_window_driver PRIVATE velmora_app velmora_windows_resources velmora_toolkit_win32)
+target_link_libraries(win32_window_driver PRIVATE velmora_app velmora_windows_resources velmora_win32)
 add_test(NAME windows_hostile_RefusedOperation
   COMMAND ${VELMORA_PYTHON} -m unittest -v test_hostile.RefusedOperation
   WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/desktop)
@@ -99,4 +64,4 @@ add_test(NAME windows_executable
 set_tests_properties(windows_executable PROPERTIES LABELS windows ENVIRONMENT "${desktop_env}")
 
 # The Win32 window itself, on Wine's null display driver: no X server needed.
-velmora_windows_gtest(win32_window_test velmora_app velmora_windows_resources velmora_toolkit_win32)
+velmora_unit_test(win32_window_test LIBRARIES velmora_app velmora_windows_resources velmora_win32)

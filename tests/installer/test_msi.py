@@ -351,14 +351,14 @@ def build_package(folder, version):
     shutil.copy(BUILT_EXE, folder / "velmora.exe")
     shutil.copy(ICON, folder / "velmora.ico")
     output = folder / f"velmora-{version}.msi"
-    wxs = SOURCE_DIR / "app/velmora.wxs"
+    wxs = SOURCE_DIR / "packaging/windows/velmora.wxs"
     subprocess.run(["wixl", "--arch", ARCH, "--output", str(output), "-D", f"Version={version}",
                     "-D", f"ProductCode={product_code(version).strip('{}')}", "-D", "ExeSource=velmora.exe",
                     "-D", "IconSource=velmora.ico", "-D", f"ProgramFiles={PROGRAM_FILES}",
                     "-D", f"Win64={'yes' if ARCH == 'x64' else 'no'}", str(wxs)],
                    cwd=folder, capture_output=True, check=True)
     subprocess.run(["cmake", f"-DMSI={output}", f"-DWXS={wxs}", f"-DVERSION={version}", "-P",
-                    str(SOURCE_DIR / "app/finish-package.cmake")], capture_output=True, check=True)
+                    str(SOURCE_DIR / "packaging/windows/finish-package.cmake")], capture_output=True, check=True)
     return output
 
 

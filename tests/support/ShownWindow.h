@@ -4,8 +4,8 @@
 
 #pragma once
 
-#include <FormWindow.h>
-#include <VelmoraProgram.h>
+#include <qt/FormWindow.h>
+#include <app/VelmoraProgram.h>
 
 #include <QTest>
 

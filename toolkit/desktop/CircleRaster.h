@@ -4,7 +4,7 @@
 
 #pragma once
 
-#include <Numbers.h>
+#include <core/Numbers.h>
 
 #include <cstdint>
 #include <vector>

@@ -4,8 +4,8 @@
 
 #pragma once
 
-#include <FormRuntime.h>
-#include <RuntimeError.h>
+#include <core/FormRuntime.h>
+#include <core/RuntimeError.h>
 
 #include <cstdint>
 #include <functional>

@@ -6,8 +6,8 @@
 
 #include "Pixels.h"
 
-#include <FormRuntime.h>
-#include <WindowDescription.h>
+#include <core/FormRuntime.h>
+#include <core/WindowDescription.h>
 
 #include <cstddef>
 #include <functional>

@@ -6,7 +6,7 @@
 
 #include "Placement.h"
 
-#include <FormRuntime.h>
+#include <core/FormRuntime.h>
 
 namespace velmora::toolkit::desktop {
 

@@ -4,7 +4,7 @@
 
 #pragma once
 
-#include <FormRuntime.h>
+#include <core/FormRuntime.h>
 
 namespace velmora::toolkit::qt {
 

@@ -4,7 +4,7 @@
 
 #pragma once
 
-#include <CircleRaster.h>
+#include <desktop/CircleRaster.h>
 
 #include <QColor>
 #include <QPointF>

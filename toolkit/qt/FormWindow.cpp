@@ -10,7 +10,7 @@
 #include "Twips.h"
 #include "X11Frame.h"
 
-#include <Placement.h>
+#include <desktop/Placement.h>
 
 #include <QAccessible>
 #include <QAccessibleWidget>

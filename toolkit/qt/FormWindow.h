@@ -6,10 +6,10 @@
 
 #include "CirclePainter.h"
 
-#include <FormSurface.h>
+#include <desktop/FormSurface.h>
 
-#include <Delivery.h>
-#include <FormRuntime.h>
+#include <desktop/Delivery.h>
+#include <core/FormRuntime.h>
 
 #include <QFont>
 #include <QRect>

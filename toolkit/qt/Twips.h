@@ -4,8 +4,8 @@
 
 #pragma once
 
-#include <Numbers.h>
-#include <Pixels.h>
+#include <core/Numbers.h>
+#include <desktop/Pixels.h>
 
 #include <QColor>
 #include <QRect>

@@ -6,8 +6,8 @@
 
 #include "Application.h"
 
-#include <Pixels.h>
-#include <Placement.h>
+#include <desktop/Pixels.h>
+#include <desktop/Placement.h>
 
 #include <algorithm>
 #include <cmath>

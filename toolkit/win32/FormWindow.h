@@ -7,10 +7,10 @@
 #include "Content.h"
 #include "TickTimer.h"
 
-#include <CircleRaster.h>
-#include <Delivery.h>
-#include <FormRuntime.h>
-#include <FormSurface.h>
+#include <desktop/CircleRaster.h>
+#include <desktop/Delivery.h>
+#include <core/FormRuntime.h>
+#include <desktop/FormSurface.h>
 
 #include <windows.h>
 

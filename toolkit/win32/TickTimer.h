@@ -4,7 +4,7 @@
 
 #pragma once
 
-#include <TickSchedule.h>
+#include <desktop/TickSchedule.h>
 
 #include <windows.h>
 

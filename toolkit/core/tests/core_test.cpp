@@ -2,13 +2,13 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include <Form.h>
-#include <FormRuntime.h>
-#include <Numbers.h>
-#include <RuntimeError.h>
-#include <Variant.h>
+#include <core/Form.h>
+#include <core/FormRuntime.h>
+#include <core/Numbers.h>
+#include <core/RuntimeError.h>
+#include <core/Variant.h>
 
-#include "support/OperationProbe.h"
+#include <core/testing/OperationProbe.h>
 
 #include <gtest/gtest.h>
 

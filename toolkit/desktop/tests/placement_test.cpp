@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include <Placement.h>
+#include <desktop/Placement.h>
 
 #include <gtest/gtest.h>
 

@@ -19,8 +19,8 @@ else()
   set(program_files ProgramFilesFolder)
   set(win64 no)
 endif()
-set(velmora_wxs ${CMAKE_CURRENT_SOURCE_DIR}/velmora.wxs)
-set(velmora_ico ${CMAKE_CURRENT_SOURCE_DIR}/content/velmora.ico)
+set(velmora_wxs ${CMAKE_CURRENT_LIST_DIR}/velmora.wxs)
+set(velmora_ico ${PROJECT_SOURCE_DIR}/app/content/velmora.ico)
 
 file(READ ${velmora_wxs} wxs_text)
 if(NOT wxs_text MATCHES "UpgradeCode=\"([0-9A-F-]+)\"")
@@ -46,10 +46,10 @@ add_custom_command(OUTPUT ${velmora_msi}
           -D "IconSource=$<PATH:RELATIVE_PATH,${velmora_ico},${CMAKE_CURRENT_BINARY_DIR}>"
           ${velmora_wxs}
   COMMAND ${CMAKE_COMMAND} -DMSI=${velmora_msi} -DWXS=${velmora_wxs} -DVERSION=${PROJECT_VERSION}
-          -DMSIBUILD=${VELMORA_MSIBUILD} -P ${CMAKE_CURRENT_SOURCE_DIR}/finish-package.cmake
+          -DMSIBUILD=${VELMORA_MSIBUILD} -P ${CMAKE_CURRENT_LIST_DIR}/finish-package.cmake
   COMMAND ${CMAKE_COMMAND} -DFILE=${velmora_msi} -DOSSLSIGNCODE=${VELMORA_OSSLSIGNCODE}
           -P ${PROJECT_SOURCE_DIR}/cmake/sign.cmake
-  DEPENDS velmora ${velmora_wxs} ${velmora_ico} ${CMAKE_CURRENT_SOURCE_DIR}/finish-package.cmake
+  DEPENDS velmora ${velmora_wxs} ${velmora_ico} ${CMAKE_CURRENT_LIST_DIR}/finish-package.cmake
   WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
   COMMENT "Building the Windows Installer package ${velmora_msi}"
   VERBATIM)

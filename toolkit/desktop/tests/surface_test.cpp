@@ -2,11 +2,12 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include <CircleRaster.h>
-#include <FormSurface.h>
-#include <Pixels.h>
-#include <TickSchedule.h>
-#include <VelmoraProgram.h>
+#include "FixtureWindow.h"
+
+#include <desktop/CircleRaster.h>
+#include <desktop/FormSurface.h>
+#include <desktop/Pixels.h>
+#include <desktop/TickSchedule.h>
 
 #include <gtest/gtest.h>
 
@@ -68,7 +69,7 @@ TEST(DrawnBounds, AreTheCentredCircleWithAPixelForItsEdgeAndNothingWhileHidden)
 
 TEST(ShownRecords, RepaintTheOldAndTheNewPlaceOfAMovedShapeOnly)
 {
-    const auto window = velmora::app::velmoraWindow();
+    const auto window = fixtures::fixtureWindow();
     const Form form(window, {});
     std::vector<ControlRecord> records(form.records().begin(), form.records().end());
     ShownRecords shown(records);
@@ -85,7 +86,7 @@ TEST(ShownRecords, RepaintTheOldAndTheNewPlaceOfAMovedShapeOnly)
 
 TEST(ShownRecords, ListTheWindowedControlsAndTimersThatChanged)
 {
-    const auto window = velmora::app::velmoraWindow();
+    const auto window = fixtures::fixtureWindow();
     const Form form(window, {});
     std::vector<ControlRecord> records(form.records().begin(), form.records().end());
     ShownRecords shown(records);
@@ -105,7 +106,7 @@ TEST(ShownRecords, ListTheWindowedControlsAndTimersThatChanged)
 
 TEST(Layers, StackWindowsAboveTheSurfaceAndTabByIndex)
 {
-    const Layers layers = layersOf(velmora::app::velmoraWindow());
+    const Layers layers = layersOf(fixtures::fixtureWindow());
     // Picture1, Command1(0), Timer1, Text1(0), Shape1, Label1(2), Label1(0).
     EXPECT_EQ(layers.windowedFrontToBack, (std::vector<std::size_t> { 0, 1, 3 }));
     EXPECT_EQ(layers.drawnBackToFront, (std::vector<std::size_t> { 6, 5, 4 }));
@@ -115,7 +116,7 @@ TEST(Layers, StackWindowsAboveTheSurfaceAndTabByIndex)
 
 TEST(TabOrder, CyclesBothWaysAndSkipsWhatCannotTakeTheFocus)
 {
-    const Layers layers = layersOf(velmora::app::velmoraWindow());
+    const Layers layers = layersOf(fixtures::fixtureWindow());
     const auto all = [](std::size_t) { return true; };
     // Text1 (3), Command1 (1), Picture1 (0).
     EXPECT_EQ(nextInTabOrder(layers, 3, true, all), 1u);

@@ -2,9 +2,9 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include <Doppler.h>
-#include <FormRuntime.h>
-#include <VelmoraProgram.h>
+#include <animation/Doppler.h>
+#include <core/FormRuntime.h>
+#include <app/VelmoraProgram.h>
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 
 #pragma once
 
-#include <Form.h>
-#include <RuntimeError.h>
+#include <core/Form.h>
+#include <core/RuntimeError.h>
 
 #include <cstdint>
 #include <optional>

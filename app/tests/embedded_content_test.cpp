@@ -4,7 +4,7 @@
 
 // The content decoded at build time is what Qt's reader and decoder make of the committed
 // resources at run time: the same pixels in the same format, the same text.
-#include <EmbeddedContent.h>
+#include <qt/EmbeddedContent.h>
 
 #include <QFile>
 #include <QImageReader>

@@ -2,11 +2,11 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include <Doppler.h>
-#include <FormRuntime.h>
-#include <VelmoraProgram.h>
+#include <animation/Doppler.h>
+#include <core/FormRuntime.h>
+#include <app/VelmoraProgram.h>
 
-#include "support/OperationProbe.h"
+#include <core/testing/OperationProbe.h>
 
 #include <gtest/gtest.h>
 

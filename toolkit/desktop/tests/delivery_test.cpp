@@ -2,8 +2,9 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include <Delivery.h>
-#include <VelmoraProgram.h>
+#include "FixtureWindow.h"
+
+#include <desktop/Delivery.h>
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ namespace {
 using namespace velmora::toolkit;
 using velmora::toolkit::desktop::Delivery;
 
-// The program's own description with a log of what the binding is asked to do between handlers.
+// The fixture program with a log of what the binding is asked to do between handlers.
 struct Recorded {
     std::vector<std::string> log;
     FormRuntime runtime;
@@ -32,7 +33,7 @@ struct Recorded {
 
 ProgramDescription withLogged(std::vector<std::string>& handlers)
 {
-    ProgramDescription program = velmora::app::velmoraProgram();
+    ProgramDescription program = velmora::toolkit::desktop::fixtures::fixtureProgram();
     program.onLoad = [&handlers](Form&) { handlers.push_back("load"); };
     program.onClick = [&handlers](Form& form, std::int16_t) {
         handlers.push_back("click");
