@@ -19,5 +19,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # One self-contained executable: the C++ runtime and the thread library linked in.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
+# Wine's loader of the program's own width: with wine32 installed beside a 64-bit Wine, Debian's
+# "wine" is the 32-bit one, which hands a 64-bit program on to another process of its own.
+if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
+  find_program(VELMORA_WINE NAMES wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH)
+endif()
 find_program(VELMORA_WINE NAMES wine wine64 REQUIRED)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${VELMORA_WINE})

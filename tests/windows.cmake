@@ -25,7 +25,7 @@ set(desktop_env
 # The 32-bit program goes through the suites that see it start, take input and draw.
 set(desktop_suites Window Input Screen)
 if(wine_arch STREQUAL "win64")
-  list(APPEND desktop_suites ScreenAtScaleTwo WindowAtScaleOneAndAHalf Lifecycle Placement)
+  list(APPEND desktop_suites ScreenAtScaleTwo WindowAtScaleOneAndAHalf Lifecycle Placement TicksWhileHeld)
 endif()
 foreach(suite ${desktop_suites})
   add_test(NAME windows_desktop_${suite}

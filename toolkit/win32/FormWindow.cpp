@@ -18,9 +18,8 @@ namespace {
 
 constexpr wchar_t windowClass[] = L"VelmoraForm";
 constexpr wchar_t pictureClass[] = L"VelmoraPicture";
-// Polls the timers while a modal loop of the system (moving the window, its menu) runs instead
-// of ours.
-constexpr UINT_PTR modalLoopTimer = 1;
+// A timer's due time, posted to the window with the timer's index as wParam.
+constexpr UINT tickMessage = WM_APP + 1;
 
 template <typename Function> Function systemFunction(const wchar_t* module, const char* name)
 {
@@ -175,7 +174,7 @@ void FormWindow::build()
     for (std::size_t i = 0; i < window.controls.size(); ++i) {
         const ControlDescription& control = window.controls[i];
         if (control.kind == ControlKind::Timer) {
-            timers_[i] = std::make_unique<TickTimer>(control.intervalMs);
+            timers_[i] = std::make_unique<TickTimer>(control.intervalMs, window_, tickMessage, i);
             if (control.enabled)
                 timers_[i]->start();
         } else if (isWindowed(control.kind)) {
@@ -330,31 +329,6 @@ void FormWindow::bringUpToRecords()
     }
 }
 
-std::size_t FormWindow::waitHandles(HANDLE* handles, std::size_t capacity) const
-{
-    std::size_t count = 0;
-    for (const auto& timer : timers_) {
-        if (timer && timer->active() && count < capacity)
-            handles[count++] = timer->handle();
-    }
-    return count;
-}
-
-void FormWindow::handleSignalled(std::size_t place)
-{
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < timers_.size(); ++i) {
-        TickTimer* timer = timers_[i].get();
-        if (!timer || !timer->active())
-            continue;
-        if (count++ == place) {
-            timer->signalTaken();
-            fireTimer(runtime_.program().window.controls[i].name);
-            return;
-        }
-    }
-}
-
 bool FormWindow::preTranslate(const MSG& message)
 {
     if (message.message != WM_KEYDOWN || !(message.hwnd == window_ || IsChild(window_, message.hwnd)))
@@ -459,23 +433,10 @@ LRESULT FormWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
         limits->ptMaxTrackSize.y = std::max(limits->ptMaxTrackSize.y, frameSize_.cy);
         return 0;
     }
-    case WM_ENTERSIZEMOVE:
-    case WM_ENTERMENULOOP:
-        SetTimer(window_, modalLoopTimer, USER_TIMER_MINIMUM, nullptr);
-        break;
-    case WM_EXITSIZEMOVE:
-    case WM_EXITMENULOOP:
-        KillTimer(window_, modalLoopTimer);
-        break;
-    case WM_TIMER:
-        if (wParam == modalLoopTimer) {
-            for (std::size_t i = 0; i < timers_.size(); ++i) {
-                if (timers_[i] && timers_[i]->takeDue())
-                    fireTimer(runtime_.program().window.controls[i].name);
-            }
-            return 0;
-        }
-        break;
+    case tickMessage:
+        if (wParam < timers_.size() && timers_[wParam] && timers_[wParam]->takeDue())
+            fireTimer(runtime_.program().window.controls[wParam].name);
+        return 0;
     case WM_CLOSE:
         // The program ends with its window: no tick may follow, whatever is still due.
         stopTimers();
@@ -654,8 +615,6 @@ void FormWindow::stopTimers()
         if (timer)
             timer->stop();
     }
-    if (window_)
-        KillTimer(window_, modalLoopTimer);
 }
 
 void FormWindow::end(int code)

@@ -49,10 +49,6 @@ public:
     void fireClick(std::string_view control, std::int16_t element);
     void fireTimer(std::string_view timer);
 
-    /** The handles of the running timers, for the message loop to wait on. */
-    std::size_t waitHandles(HANDLE* handles, std::size_t capacity) const;
-    /** The loop's wait took the signal of the handle it was given at this place. */
-    void handleSignalled(std::size_t place);
     /** Keyboard navigation and the Enter key, before the message reaches a control. */
     bool preTranslate(const MSG& message);
 
