@@ -56,6 +56,15 @@ add_test(NAME windows_planting COMMAND ${VELMORA_PYTHON} -m unittest -v test_pla
 set_tests_properties(windows_planting PROPERTIES LABELS windows TIMEOUT 600 ENVIRONMENT
   "${desktop_env};VELMORA_PLANTED_DLL=$<TARGET_FILE:planted_dll>;VELMORA_BARE_IMPORTS=$<TARGET_FILE:bare_imports>")
 
+# What a screen reader reads of the window through MSAA, with a small client of its own.
+add_executable(accessibility_client windows/accessibility_client.cpp)
+target_compile_definitions(accessibility_client PRIVATE UNICODE _UNICODE)
+target_link_libraries(accessibility_client PRIVATE oleacc ole32 oleaut32 uuid)
+add_test(NAME windows_accessibility COMMAND ${VELMORA_PYTHON} -m unittest -v test_accessibility
+  WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/windows)
+set_tests_properties(windows_accessibility PROPERTIES LABELS windows TIMEOUT 600 ENVIRONMENT
+  "${desktop_env};VELMORA_ACCESSIBILITY_CLIENT=$<TARGET_FILE:accessibility_client>")
+
 # The program file read back: its icons, its version, its manifest, its load configuration and
 # what it imports.
 add_test(NAME windows_executable

@@ -2,11 +2,20 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// A program of no code of its own that imports what velmora.exe imports, with the same search
-// policy and load configuration: what Wine loads for it, it loads before any program can act.
+// A program of no code of its own beyond what velmora.exe shares with every program of its kind:
+// the same imports, the same search policy as its first act and the same load configuration, and
+// the system's own button and edit in a window. What Wine loads for it, it loads for any program.
 #include <windows.h>
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {
-    return GetSystemMetrics(SM_CXSCREEN) > 0 && GetStockObject(WHITE_BRUSH) ? 0 : 1;
+    SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
+    const HWND window = CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPEDWINDOW, 0, 0, 200, 200, nullptr, nullptr,
+        instance, nullptr);
+    CreateWindowExW(0, L"BUTTON", L"", WS_CHILD | WS_VISIBLE, 0, 0, 80, 25, window, nullptr, instance, nullptr);
+    CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_MULTILINE | WS_VSCROLL, 0, 30, 180, 100, window,
+        nullptr, instance, nullptr);
+    const bool drawn = GetStockObject(WHITE_BRUSH) != nullptr;
+    DestroyWindow(window);
+    return drawn ? 0 : 1;
 }

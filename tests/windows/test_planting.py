@@ -47,14 +47,15 @@ class Planting(unittest.TestCase):
         for name in NAMES:
             with self.subTest(name=name):
                 env, mark = self.planted(name)
-                # A bare program with the same imports shows what Wine itself loads beside the
-                # program before the program's first instruction, which no program can prevent.
+                # A bare program with the same imports, policy and system controls shows what Wine
+                # itself loads from beside any such program, before its first instruction or for its
+                # own controls, which the program cannot prevent.
                 bare = subprocess.run([*LAUNCHER, str(self.folder / "bare.exe")], env=dict(self.desktop.env, **env),
                                       capture_output=True, timeout=60)
                 # (Wine refuses to start it where the planted DLL lacks what Wine's own DLLs import.)
                 if mark.exists() or bare.returncode != 0:
                     mark.unlink(missing_ok=True)
-                    self.skipTest(f"Wine loads the planted {name} for its own DLLs before any program code runs")
+                    self.skipTest(f"Wine loads the planted {name} for its own DLLs in any such program")
                 app = Velmora(self.desktop, executable=str(self.folder / "velmora.exe"), **env)
                 try:
                     # Started, shown, and a run going: every DLL that the window and a tick need is loaded.

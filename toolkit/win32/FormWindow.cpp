@@ -4,10 +4,13 @@
 
 #include "FormWindow.h"
 
+#include "Accessible.h"
 #include "Application.h"
 
 #include <desktop/Pixels.h>
 #include <desktop/Placement.h>
+
+#include <oleacc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -27,7 +30,8 @@ template <typename Function> Function systemFunction(const wchar_t* module, cons
     return loaded ? reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(loaded, name))) : nullptr;
 }
 
-// Per monitor from Windows 10 1607; the system's dpi before that.
+// The window's own from Windows 10 1607; its monitor's from 8.1 (shcore, which 7 lacks); the
+// system's before that.
 UINT dpiOf(HWND window)
 {
     using GetDpiForWindow = UINT(WINAPI*)(HWND);
@@ -35,6 +39,19 @@ UINT dpiOf(HWND window)
     if (forWindow) {
         if (const UINT dpi = forWindow(window))
             return dpi;
+    }
+    using GetDpiForMonitor = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+    static const auto forMonitor = [] {
+        const HMODULE shcore = LoadLibraryExW(L"shcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        return shcore ? reinterpret_cast<GetDpiForMonitor>(
+                   reinterpret_cast<void*>(GetProcAddress(shcore, "GetDpiForMonitor")))
+                      : nullptr;
+    }();
+    if (forMonitor) {
+        constexpr int effectiveDpi = 0; // MDT_EFFECTIVE_DPI
+        UINT x = 0, y = 0;
+        if (SUCCEEDED(forMonitor(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), effectiveDpi, &x, &y)) && y)
+            return y;
     }
     const HDC screen = GetDC(nullptr);
     const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
@@ -210,6 +227,11 @@ void FormWindow::createChild(std::size_t index)
         child.handle = CreateWindowExW(0, L"BUTTON", child.caption.c_str(),
             WS_CHILD | WS_TABSTOP | visible | (control.backColour ? BS_OWNERDRAW : BS_PUSHBUTTON), 0, 0, 0, 0, window_,
             id, instance, nullptr);
+        // The system's button, but for what a screen reader is told of it: a button drawn by
+        // the program is still a push button.
+        SetWindowLongPtrW(child.handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        buttonProc_ = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(child.handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FormWindow::systemControlProc)));
         break;
     case ControlKind::TextBox: {
         const std::wstring text = decodeText(contentBytes(control.content), control.contentEncoding);
@@ -217,6 +239,10 @@ void FormWindow::createChild(std::size_t index)
         child.handle = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", text.c_str(),
             WS_CHILD | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | ES_LEFT | visible, 0, 0,
             0, 0, window_, id, instance, nullptr);
+        // The system's edit, but for the name and description that a screen reader reads.
+        SetWindowLongPtrW(child.handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        editProc_ = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(child.handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FormWindow::systemControlProc)));
         break;
     }
     case ControlKind::Timer:
@@ -437,6 +463,10 @@ LRESULT FormWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
         if (wParam < timers_.size() && timers_[wParam] && timers_[wParam]->takeDue())
             fireTimer(runtime_.program().window.controls[wParam].name);
         return 0;
+    case WM_GETOBJECT:
+        if (const LRESULT object = answerGetObject(window_, wParam, lParam, surfaceAnswers()))
+            return object;
+        break;
     case WM_CLOSE:
         // The program ends with its window: no tick may follow, whatever is still due.
         stopTimers();
@@ -584,9 +614,68 @@ LRESULT CALLBACK FormWindow::pictureProc(HWND picture, UINT message, WPARAM wPar
     case WM_LBUTTONDOWN:
         SetFocus(picture);
         return 0;
+    case WM_GETOBJECT:
+        if (const LRESULT object
+            = answerGetObject(picture, wParam, lParam, owner->childAnswers(picture, ROLE_SYSTEM_GRAPHIC)))
+            return object;
+        return DefWindowProcW(picture, message, wParam, lParam);
     default:
         return DefWindowProcW(picture, message, wParam, lParam);
     }
+}
+
+LRESULT CALLBACK FormWindow::systemControlProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    wchar_t kind[8] {};
+    GetClassNameW(control, kind, 8);
+    const bool button = lstrcmpiW(kind, L"Button") == 0;
+    if (message == WM_GETOBJECT) {
+        if (FormWindow* owner = ownerOf(control)) {
+            const std::optional<long> role = button ? std::optional<long>(ROLE_SYSTEM_PUSHBUTTON) : std::nullopt;
+            if (const LRESULT object = answerGetObject(control, wParam, lParam, owner->childAnswers(control, role)))
+                return object;
+        }
+    }
+    return CallWindowProcW(button ? buttonProc_ : editProc_, control, message, wParam, lParam);
+}
+
+AccessibleAnswers FormWindow::childAnswers(HWND handle, std::optional<long> role) const
+{
+    AccessibleAnswers answers;
+    const auto& controls = runtime_.program().window.controls;
+    for (std::size_t i = 0; i < children_.size(); ++i) {
+        if (children_[i].handle != handle)
+            continue;
+        if (!controls[i].accessibleName.empty())
+            answers.name = widen(controls[i].accessibleName);
+        if (!controls[i].accessibleDescription.empty())
+            answers.description = widen(controls[i].accessibleDescription);
+        answers.role = role;
+    }
+    return answers;
+}
+
+AccessibleAnswers FormWindow::surfaceAnswers() const
+{
+    AccessibleAnswers answers;
+    const WindowDescription& window = runtime_.program().window;
+    if (!window.accessibleDescription.empty())
+        answers.description = widen(window.accessibleDescription);
+    // The labels drawn on the surface, as they stand now, in the order of the description.
+    answers.items = [this] {
+        std::vector<AccessibleItem> items;
+        const auto& controls = runtime_.program().window.controls;
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            if (controls[i].kind != ControlKind::Label)
+                continue;
+            const ControlDescription& control = controls[i];
+            items.push_back({ widen(control.accessibleName.empty() ? control.caption : control.accessibleName),
+                widen(control.accessibleDescription), ROLE_SYSTEM_STATICTEXT,
+                toRect(desktop::toPixelRect(shown_[i], scale_)), shown_[i].visible });
+        }
+        return items;
+    };
+    return answers;
 }
 
 HWND FormWindow::child(std::string_view name, std::optional<std::int16_t> element) const
