@@ -56,6 +56,13 @@ add_test(NAME windows_planting COMMAND ${VELMORA_PYTHON} -m unittest -v test_pla
 set_tests_properties(windows_planting PROPERTIES LABELS windows TIMEOUT 600 ENVIRONMENT
   "${desktop_env};VELMORA_PLANTED_DLL=$<TARGET_FILE:planted_dll>;VELMORA_BARE_IMPORTS=$<TARGET_FILE:bare_imports>")
 
+# Signing, as the build signs when given a certificate, with a throwaway one.
+find_program(VELMORA_OSSLSIGNCODE osslsigncode REQUIRED)
+add_test(NAME windows_signing COMMAND ${VELMORA_PYTHON} -m unittest -v test_signing
+  WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/windows)
+set_tests_properties(windows_signing PROPERTIES LABELS windows TIMEOUT 600 ENVIRONMENT
+  "${desktop_env};VELMORA_MSI=$<TARGET_PROPERTY:velmora_msi,VELMORA_MSI_FILE>;VELMORA_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+
 # What a screen reader reads of the window through MSAA, with a small client of its own.
 add_executable(accessibility_client windows/accessibility_client.cpp)
 target_compile_definitions(accessibility_client PRIVATE UNICODE _UNICODE)
