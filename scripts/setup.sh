@@ -10,10 +10,16 @@
 set -euo pipefail
 purpose=${1:-run}
 
+# The Liberation fonts 2: fonts-liberation2 on Debian 12, fonts-liberation from Debian 13 on,
+# where the other name is a transitional package.
+fonts=fonts-liberation
+if grep -qx 'VERSION_CODENAME=bookworm' /etc/os-release 2>/dev/null; then
+  fonts=fonts-liberation2
+fi
 build=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev libxcb1-dev
-  fonts-liberation2 fontconfig
+  "$fonts" fontconfig
 )
 tests=(
   libgtest-dev
@@ -32,7 +38,9 @@ tests=(
   # its installer, built with WiX on Debian
   wixl
   # packaging: the .deb, its checks and a fresh system to install it in
-  dpkg-dev file desktop-file-utils appstream lintian reuse mmdebstrap
+  dpkg-dev file desktop-file-utils appstream lintian mmdebstrap
+  # the licence check, which leaves out what .gitignore names (such as the build folders) through git
+  reuse git
   # the icon, rendered from its SVG
   librsvg2-bin
 )

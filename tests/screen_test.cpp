@@ -4,7 +4,9 @@
 
 // The window's pixels, as the offscreen platform's backing store holds them, against committed
 // pictures: at rest and in the middle of a run, at the QT_SCALE_FACTOR the run sets. A change of
-// any pixel fails. VELMORA_UPDATE_SCREENS=DIR writes the pictures anew into DIR instead.
+// any pixel fails. Qt's releases lay text out each their own way (6.8 puts 18 px between lines of
+// Liberation Serif 12 pt where 6.4 puts 19), so each Qt minor version has its own folder of
+// pictures, made on it. VELMORA_UPDATE_SCREENS=DIR writes the pictures anew into DIR instead.
 #include <qt/FormWindow.h>
 #include "support/ShownWindow.h"
 #include <app/VelmoraProgram.h>
@@ -13,6 +15,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QStyleHints>
+#include <QVersionNumber>
 #include <QtTest>
 
 #include <memory>
@@ -43,9 +46,10 @@ private:
             QVERIFY(actual.save(update + QLatin1Char('/') + file));
             return;
         }
-        const QImage expected
-            = QImage(QStringLiteral(VELMORA_SCREENS_DIR "/") + file).convertToFormat(QImage::Format_RGB32);
-        QVERIFY2(!expected.isNull(), qPrintable(file));
+        const QVersionNumber qt = QVersionNumber::fromString(QLatin1String(qVersion()));
+        const QString path = QStringLiteral(VELMORA_SCREENS_DIR "/qt%1.%2/%3").arg(qt.majorVersion()).arg(qt.minorVersion()).arg(file);
+        const QImage expected = QImage(path).convertToFormat(QImage::Format_RGB32);
+        QVERIFY2(!expected.isNull(), qPrintable(path + QStringLiteral(": no picture for this Qt")));
         QVERIFY2(!actual.isNull(), "the backing store is no image");
         QCOMPARE(actual.size(), expected.size());
         qsizetype differing = 0;

@@ -139,18 +139,25 @@ TEST_F(Win32Window, StartsWithTheFocusAndTheCaretAtTheStartOfTheText)
     EXPECT_FALSE(window->timerRunning("Timer1"));
 }
 
-TEST_F(Win32Window, HoldsTheTextDecodedFromCodePage1251WithoutATrailingLineEnd)
+TEST_F(Win32Window, HoldsTheTextDecodedFromCodePage1251AsStoredWithItsLastLineEnd)
 {
     const HWND text = control("Text1", 0);
     std::wstring content(std::size_t(GetWindowTextLengthW(text)) + 1, L'\0');
     content.resize(std::size_t(GetWindowTextW(text, content.data(), int(content.size()))));
     EXPECT_EQ(content.rfind(L"Група американски учени", 0), 0u);
     EXPECT_NE(content.find(L"\r\nТема на проекта: Velmora.\r\n"), std::wstring::npos);
-    EXPECT_EQ(content.back(), L'.');
-    std::size_t lines = 1;
+    ASSERT_GE(content.size(), 3u);
+    EXPECT_EQ(content.substr(content.size() - 3), L".\r\n");
+    std::size_t lines = 0;
     for (std::size_t at = content.find(L"\r\n"); at != std::wstring::npos; at = content.find(L"\r\n", at + 2))
         ++lines;
     EXPECT_EQ(lines, 32u);
+    // The caret reaches the empty place after the last line.
+    const LRESULT last = SendMessageW(text, EM_GETLINECOUNT, 0, 0);
+    EXPECT_GE(last, 33);
+    SendMessageW(text, EM_SETSEL, WPARAM(content.size()), LPARAM(content.size()));
+    EXPECT_EQ(SendMessageW(text, EM_LINEFROMCHAR, WPARAM(-1), 0), last - 1);
+    EXPECT_EQ(SendMessageW(text, EM_LINELENGTH, WPARAM(content.size()), 0), 0);
 }
 
 TEST_F(Win32Window, TabCyclesTextButtonArrowAndShiftTabGoesBack)

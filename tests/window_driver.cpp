@@ -4,7 +4,8 @@
 
 // A test build of Velmora for driving the real window from outside a test framework:
 //   window_driver runs N      plays N whole runs, checking each end, and prints peak memory;
-//   window_driver fail-at K   shows the window with its K-th control operation refused.
+//   window_driver fail-at K   shows the window with its K-th control operation refused;
+//   window_driver leak-after-runs N   plays N runs and then leaks a block of its own.
 #include <animation/Doppler.h>
 #include <qt/FormWindow.h>
 #include <core/RuntimeError.h>
@@ -37,7 +38,6 @@ int playRuns(FormWindow& window, int runs)
     long afterFirst = 0;
     for (int run = 1; run <= runs; ++run) {
         window.fireClick("Command1", 0);
-        // The real timer may tick too while events are processed; the count is the program's own.
         while (window.timer("Timer1")->isActive()) {
             window.fireTimer("Timer1");
             QCoreApplication::processEvents(); // paints what the tick changed
@@ -58,22 +58,33 @@ int playRuns(FormWindow& window, int runs)
     return atEnd - afterFirst <= 512 ? 0 : 1;
 }
 
+// Written through, so that the allocation is made and then lost.
+char* volatile lostBlock = nullptr;
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 3 || (std::strcmp(argv[1], "runs") != 0 && std::strcmp(argv[1], "fail-at") != 0)) {
-        std::fprintf(stderr, "usage: window_driver runs N | fail-at K\n");
+    const bool leaking = argc == 3 && std::strcmp(argv[1], "leak-after-runs") == 0;
+    if (argc != 3 || (std::strcmp(argv[1], "runs") != 0 && std::strcmp(argv[1], "fail-at") != 0 && !leaking)) {
+        std::fprintf(stderr, "usage: window_driver runs N | fail-at K | leak-after-runs N\n");
         return 64;
     }
     const long number = std::strtol(argv[2], nullptr, 10);
     QApplication application(argc, argv);
     const bool failing = std::strcmp(argv[1], "fail-at") == 0;
-    // Playing runs, an error is printed and ends the driver at once; failing, the box shows.
-    FormWindow window(velmora::app::velmoraProgram(), FormWindow::Options { .errorBox = failing });
+    // Playing runs, an error is printed and ends the driver at once, and only the driver's own
+    // ticks reach the window; failing, the box shows, on the desktop's clicks and ticks.
+    FormWindow window(velmora::app::velmoraProgram(), FormWindow::Options { .errorBox = failing, .timerTicks = failing });
     if (!failing) {
         window.load();
-        return playRuns(window, int(number));
+        const int status = playRuns(window, int(number));
+        if (leaking) {
+            // A leak of the program's own, which the leak checker's suppressions must not hide.
+            lostBlock = new char[344];
+            lostBlock = nullptr;
+        }
+        return status;
     }
 
     long seen = 0;

@@ -222,18 +222,25 @@ private Q_SLOTS:
         }
         QVERIFY(entries >= 2);
     }
-    void holdsThirtyTwoLinesAndScrollsToTheLast()
+    void holdsThirtyTwoLinesAsStoredAndScrollsToTheLast()
     {
         auto* text = static_cast<QPlainTextEdit*>(control("Text1", 0));
         const QTextDocument* document = text->document();
-        QCOMPARE(document->blockCount(), 32);
+        // Each of the 32 lines ended, the last included: the caret reaches the empty place after it.
+        QCOMPARE(text->toPlainText().count(QLatin1Char('\n')), 32);
+        QVERIFY(text->toPlainText().endsWith(QStringLiteral(".\n")));
+        QCOMPARE(document->blockCount(), 33);
+        QTextCursor end = text->textCursor();
+        end.movePosition(QTextCursor::End);
+        QCOMPARE(end.blockNumber(), 32);
+        QVERIFY(end.block().text().isEmpty());
         QVERIFY(document->firstBlock().text().startsWith(QStringLiteral("Група американски учени")));
         QCOMPARE(document->findBlockByNumber(17).text(), QStringLiteral("Тема на проекта: Velmora."));
         QScrollBar* bar = text->verticalScrollBar();
         QVERIFY(bar->maximum() > 0);
         bar->setValue(bar->maximum());
         const QTextCursor bottom = text->cursorForPosition(QPoint(5, text->viewport()->height() - 3));
-        QCOMPARE(bottom.blockNumber(), 31);
+        QCOMPARE(bottom.blockNumber(), 32);
         QCOMPARE(text->horizontalScrollBar()->isVisible(), false);
     }
 

@@ -20,6 +20,7 @@ set(desktop_env
   "VELMORA_LAUNCHER=${VELMORA_WINE}"
   "WINEARCH=${wine_arch}"
   "VELMORA_TRIPLET=${triplet}"
+  "VELMORA_DRIVER=$<TARGET_FILE:win32_window_driver>"
   "PYTHONDONTWRITEBYTECODE=1"
   "PYTHONWARNINGS=ignore::DeprecationWarning,ignore::ImportWarning")
 # The 32-bit program goes through the suites that see it start, take input and draw.

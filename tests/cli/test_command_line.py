@@ -41,6 +41,36 @@ class Options(unittest.TestCase):
         self.assertEqual(result.returncode, 0)
         self.assertTrue(result.stdout.startswith("Употреба: "), result.stdout)
 
+    def test_an_answer_that_cannot_be_written_fails_with_one_line_on_standard_error(self):
+        # (option, what standard output is: a full disk or closed)
+        for option, closed in (("--help", False), ("--version", False), ("--help", True), ("--version", True)):
+            with self.subTest(option=option, closed=closed):
+                if closed:
+                    result = subprocess.run(["bash", "-c", '"$0" "$1" >&-', EXE, option], env=ENV,
+                                            capture_output=True, text=True, timeout=30)
+                else:
+                    with open("/dev/full", "w") as full:
+                        result = subprocess.run([EXE, option], env=ENV, stdout=full, stderr=subprocess.PIPE,
+                                                text=True, timeout=30)
+                self.assertEqual(result.returncode, 1)
+                lines = result.stderr.splitlines()
+                self.assertEqual(len(lines), 1, result.stderr)
+                self.assertTrue(lines[0].startswith("velmora: стандартният изход не може да бъде записан: "), lines)
+
+    def test_a_refused_argument_is_shown_with_its_control_characters_escaped(self):
+        # (argument, as shown): escape sequences, line ends, a backspace, a C1 control, a mark
+        # that turns the text round
+        cases = [
+            ("\x1b[2J\x1b]0;title\x07", "\\x1b[2J\\x1b]0;title\\x07"), ("a\nb\rc\td", "a\\x0ab\\x0dc\\x09d"),
+            ("x\by", "x\\x08y"), ("\x7f", "\\x7f"), ("\u009b31m", "\\x9b31m"), ("\u202eтекст", "\\u202eтекст"),
+            ("C:\\x1b", "C:\\\\x1b"),
+        ]
+        for argument, shown in cases:
+            with self.subTest(argument=argument):
+                result = velmora(argument)
+                self.assertEqual(result.returncode, 2)
+                self.assertEqual(result.stderr, f"velmora: непознат аргумент „{shown}“; вижте „velmora --help“\n")
+
     def test_any_other_argument_is_refused_in_one_line_with_status_two(self):
         # (arguments, the one they name)
         cases = [

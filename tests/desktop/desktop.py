@@ -71,23 +71,32 @@ class Desktop:
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24", "-nolisten", "tcp"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
+        self.wm = None
+        self.wine_prefix = None
+        try:
+            self._start(read_end, width, height, extra_env, window_manager, dpi)
+        except BaseException:
+            # What a failed set-up started ends with it.
+            self.close()
+            raise
+
+    def _start(self, read_end, width, height, extra_env, window_manager, dpi):
         number = b""
         deadline = time.monotonic() + 15
-        while not number.endswith(b"\n"):
-            ready, _, _ = select.select([read_end], [], [], max(0.0, deadline - time.monotonic()))
-            if not ready:
-                self.xvfb.kill()
-                raise RuntimeError("Xvfb did not start")
-            number += os.read(read_end, 16)
-        os.close(read_end)
+        try:
+            while not number.endswith(b"\n"):
+                ready, _, _ = select.select([read_end], [], [], max(0.0, deadline - time.monotonic()))
+                if not ready:
+                    raise RuntimeError("Xvfb did not start")
+                number += os.read(read_end, 16)
+        finally:
+            os.close(read_end)
         self.size = (width, height)
         self.env = {k: v for k, v in os.environ.items()
                     if k not in ("QT_QPA_PLATFORM", "QT_SCALE_FACTOR", "WAYLAND_DISPLAY")}
         self.env["DISPLAY"] = ":" + number.decode().strip()
         self.env.update(extra_env or {})
         self.dpi = dpi
-        self.wine_prefix = None
-        self.wm = None
         if window_manager:
             self.wm = subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             wait_for(lambda: "window id" in self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False),
@@ -145,6 +154,14 @@ class Velmora:
         self.process = subprocess.Popen(command or [*wrapper, *LAUNCHER, executable or EXE],
                                         env=dict(desktop.env, **env), stdout=subprocess.PIPE, stderr=stderr)
         self.pid = self.process.pid
+        try:
+            self._wait_until_shown(wrapper, env, painted)
+        except BaseException:
+            self.stop()
+            raise
+
+    def _wait_until_shown(self, wrapper, env, painted):
+        desktop = self.desktop
         if wrapper:
             self.pid = int(wait_for(lambda: subprocess.run(["pgrep", "-P", str(self.process.pid)], capture_output=True,
                                                            text=True).stdout.split(), what="the program")[0])

@@ -20,16 +20,23 @@ class ScreenReader(unittest.TestCase):
     def setUpClass(cls):
         cls.bus = subprocess.Popen([LAUNCHER, "--launch-immediately"], stdout=subprocess.DEVNULL,
                                    stderr=subprocess.DEVNULL)
-        import pyatspi  # only once the bus is there
-        cls.pyatspi = pyatspi
-        cls.desktop = Desktop()
-        cls.app = Velmora(cls.desktop, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-        cls.root = wait_for(cls.find_application, what="Velmora on the accessibility bus")
+        cls.desktop = cls.app = None
+        try:
+            import pyatspi  # only once the bus is there
+            cls.pyatspi = pyatspi
+            cls.desktop = Desktop()
+            cls.app = Velmora(cls.desktop, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+            cls.root = wait_for(cls.find_application, what="Velmora on the accessibility bus")
+        except BaseException:
+            cls.tearDownClass()
+            raise
 
     @classmethod
     def tearDownClass(cls):
-        cls.app.stop()
-        cls.desktop.close()
+        if cls.app:
+            cls.app.stop()
+        if cls.desktop:
+            cls.desktop.close()
         cls.bus.terminate()
         cls.bus.wait()
 
@@ -55,17 +62,19 @@ class ScreenReader(unittest.TestCase):
 
     def test_the_window_is_a_frame_named_by_its_caption(self):
         window = self.window()
-        self.assertEqual(window.getRoleName(), "frame")
+        # Roles as AT-SPI defines them: their names are the library's wording, which changes
+        # ("push button" became "button").
+        self.assertEqual(window.getRole(), self.pyatspi.ROLE_FRAME)
         self.assertEqual(window.name, CAPTION)
         self.assertTrue(window.description)
 
     def test_the_controls_carry_bulgarian_names_and_roles(self):
-        self.assertEqual(self.child("Старт").getRoleName(), "push button")
+        self.assertEqual(self.child("Старт").getRole(), self.pyatspi.ROLE_PUSH_BUTTON)
         arrow = self.child("Наблюдател")
-        self.assertEqual(arrow.getRoleName(), "image")
+        self.assertEqual(arrow.getRole(), self.pyatspi.ROLE_IMAGE)
         self.assertIn("наблюдател", arrow.description)
         text = self.child("Обяснение")
-        self.assertEqual(text.getRoleName(), "text")
+        self.assertEqual(text.getRole(), self.pyatspi.ROLE_TEXT)
         content = text.queryText()
         self.assertTrue(content.getText(0, 23).startswith("Група американски учени"))
 

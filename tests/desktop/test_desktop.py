@@ -12,7 +12,7 @@ import tempfile
 import time
 import unittest
 
-from desktop import CAPTION, EXE, WINE, Desktop, DesktopTestCase, Velmora, circle_in, near, wait_for
+from desktop import CAPTION, EXE, LAUNCHER, WINE, Desktop, DesktopTestCase, Velmora, circle_in, near, wait_for
 from xproxy import HidingProxy
 
 BACKGROUND = (128, 128, 255)
@@ -71,6 +71,11 @@ class Window(OnDesktop):
         self.assertFalse(functions & (0x08 | 0x10), "minimise or maximise offered")
         self.assertTrue(functions & 0x20, "close not offered")
         self.assertFalse(decorations & (0x20 | 0x40), "a minimise or maximise button")
+        # A window of a fixed size offers no resizing and has no resize handle.
+        self.assertFalse(functions & (0x01 | 0x02), "resizing offered")
+        self.assertFalse(decorations & (0x01 | 0x04), "a resize handle")
+        # Move and close; border, title and menu: as Windows gives a fixed caption with a close button.
+        self.assertEqual((hex(functions), hex(decorations)), ("0x24", "0x1a"))
 
 
 class Input(OnDesktop):
@@ -239,21 +244,36 @@ class Lifecycle(OnDesktop):
         self.assertLess(elapsed, 0.5)
 
 
+def windows_frame(desktop):
+    """The frame that Wine itself puts round the window's client area, as the program centres it:
+    left, top, right, bottom. Wine's caption bar is its own (19 px in Wine 8, 26 in Wine 10),
+    whatever the window manager draws."""
+    out = desktop.run(*LAUNCHER, os.environ["VELMORA_DRIVER"], "frame", timeout=120)
+    return tuple(int(v) for v in re.search(r"frame (-?\d+) (-?\d+) (-?\d+) (-?\d+)", out).groups())
+
+
 class Placement(unittest.TestCase):
     def test_the_frame_is_centred_on_the_work_area(self):
-        # Under Wine the frame is the window manager's, not Windows' own, which the program centres:
-        # at 192 dpi Windows' caption bar is twice as tall as the one openbox draws.
+        # Under Wine the frame on the screen is the window manager's, not the one Windows' metrics
+        # give, which the program centres: so that one is measured, round the client area.
         for scale in (1,) if WINE else (1, 2):
             with self.subTest(scale=scale):
                 # Qt takes its scale from the environment, Windows from the screen's dpi.
                 desktop = Desktop(dpi=96 * scale)
                 self.addCleanup(desktop.close)
                 area_left, area_top, area_width, area_height = desktop.work_area()
+                if WINE:
+                    frame_left, frame_top, frame_right, frame_bottom = windows_frame(desktop)
                 app = Velmora(desktop, QT_SCALE_FACTOR=str(scale))
                 self.addCleanup(app.stop)
-                left, top, width, height = app.frame()
-                self.assertLessEqual(abs(left + width / 2 - (area_left + area_width / 2)), 1, app.frame())
-                self.assertLessEqual(abs(top + height / 2 - (area_top + area_height / 2)), 1, app.frame())
+                if WINE:
+                    x, y, width, height = app.geometry()
+                    left, top = x - frame_left, y - frame_top
+                    width, height = width + frame_left + frame_right, height + frame_top + frame_bottom
+                else:
+                    left, top, width, height = app.frame()
+                self.assertLessEqual(abs(left + width / 2 - (area_left + area_width / 2)), 1, (left, top, width, height))
+                self.assertLessEqual(abs(top + height / 2 - (area_top + area_height / 2)), 1, (left, top, width, height))
                 app.stop()
 
     def test_on_a_screen_smaller_than_the_window_the_title_bar_stays_on_it(self):
@@ -342,31 +362,25 @@ class StartupOnDesktop(DesktopTestCase):
         app.close_by_window_manager()
         self.assertEqual(app.finish(), 0)
 
-    def test_a_closed_standard_error_with_a_warning_to_print_does_not_kill_it(self):
-        # A runtime directory open to all makes Qt warn at start-up.
-        runtime = tempfile.mkdtemp()
-        self.addCleanup(os.rmdir, runtime)
-        os.chmod(runtime, 0o777)
+    def test_a_closed_standard_error_with_messages_to_print_does_not_kill_it(self):
+        # Qt's plugin loader reports at start-up what it loads, on every Qt release.
         for closed in (False, True):
             with self.subTest(closed=closed):
                 read_end, write_end = os.pipe()
                 if closed:
                     os.close(read_end)
-                app = Velmora(self.desktop, stderr=write_end, XDG_RUNTIME_DIR=runtime)
+                app = Velmora(self.desktop, stderr=write_end, QT_DEBUG_PLUGINS="1")
                 os.close(write_end)
                 self.addCleanup(app.stop)
                 app.close_by_window_manager()
                 self.assertEqual(app.finish(), 0)
                 if not closed:
                     with os.fdopen(read_end, "rb") as warnings:
-                        self.assertIn(b"runtime directory", warnings.read())
+                        self.assertIn(b"libqxcb.so", warnings.read())
 
-    def test_without_a_standard_error_the_warning_goes_nowhere(self):
+    def test_without_a_standard_error_the_messages_go_nowhere(self):
         # Else the next file the program opens, the X connection, would take its number.
-        runtime = tempfile.mkdtemp()
-        self.addCleanup(os.rmdir, runtime)
-        os.chmod(runtime, 0o777)
-        app = Velmora(self.desktop, wrapper=("bash", "-c", '"$0" 2>&-; exit $?'), XDG_RUNTIME_DIR=runtime)
+        app = Velmora(self.desktop, wrapper=("bash", "-c", '"$0" 2>&-; exit $?'), QT_DEBUG_PLUGINS="1")
         self.addCleanup(app.stop)
         app.close_by_window_manager()
         self.assertEqual(app.finish(), 0)

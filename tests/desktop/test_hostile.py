@@ -14,9 +14,10 @@ import tempfile
 import time
 import unittest
 
-from desktop import EXE, LAUNCHER, Desktop, DesktopTestCase, Velmora, circle_in, near, wait_for
+from desktop import EXE, LAUNCHER, WINE, Desktop, DesktopTestCase, Velmora, circle_in, near, wait_for
 
 DRIVER = os.environ.get("VELMORA_DRIVER", "window_driver")
+PLANTED = os.environ.get("VELMORA_PLANTED_PLUGIN", "")
 BACKGROUND = (128, 128, 255)
 LOAD_OPERATIONS, START_OPERATIONS, TICK_OPERATIONS = 7, 6, 8
 # One tick; a sanitized build spends longer checking its heap on the way out.
@@ -146,6 +147,38 @@ class CarelessHands(DesktopTestCase):
         tick = ((left + right) / 2 * 15 - 307.5) / 14.5
         self.assertLessEqual(tick, elapsed * 10 + 3)
         self.assertGreaterEqual(tick, 3)
+
+
+@unittest.skipIf(WINE, "Qt's plugins are Linux's")
+class PlantedPlugin(DesktopTestCase):
+    """A copy of the program in a folder the user can write to, an input method plugin planted
+    beside it, and QT_IM_MODULE naming that input method."""
+
+    def setUp(self):
+        self.folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, self.folder)
+        os.makedirs(os.path.join(self.folder, "platforminputcontexts"))
+        shutil.copy(PLANTED, os.path.join(self.folder, "platforminputcontexts"))
+        self.marker = os.path.join(self.folder, "the planted plugin ran")
+        self.env = {"QT_IM_MODULE": "planted", "VELMORA_PLANTED_MARKER": self.marker}
+
+    def copy(self, program):
+        shutil.copy(program, self.folder)
+        return os.path.join(self.folder, os.path.basename(program))
+
+    def test_a_qt_program_without_the_restriction_runs_it(self):
+        # The control: the test build, which leaves Qt's search as it is, plays a run and ends.
+        result = subprocess.run([self.copy(DRIVER), "runs", "1"], env=dict(self.desktop.env, **self.env),
+                                capture_output=True, text=True, timeout=120)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertTrue(os.path.exists(self.marker))
+
+    def test_the_program_loads_no_plugin_from_its_own_folder(self):
+        app = Velmora(self.desktop, executable=self.copy(EXE), **self.env)
+        self.addCleanup(app.stop)
+        app.close_by_window_manager()
+        self.assertEqual(app.finish(), 0)
+        self.assertFalse(os.path.exists(self.marker))
 
 
 class NothingWritten(unittest.TestCase):

@@ -29,23 +29,49 @@ def longest_run(image, colour):
     return best
 
 
+def messages(log):
+    """The protocol messages that libwayland traces with WAYLAND_DEBUG, in order: (sent,
+    interface, message, arguments). Its releases write an object each their own way (xdg_toplevel@15
+    or xdg_toplevel#15) and put a queue's name before the message or not; the message is the same."""
+    found = []
+    for line in log.splitlines():
+        traced = re.match(r"\[[\d. ]+\]\s*(?:\{[^}]*\}\s*)?(->\s*)?(\w+)[@#]\d+\.(\w+)\((.*)\)\s*$", line)
+        if traced:
+            found.append((bool(traced.group(1)), traced.group(2), traced.group(3), traced.group(4)))
+    return found
+
+
 class WaylandOnly(unittest.TestCase):
-    """No X server: the program talks Wayland itself; its protocol requests are read from WAYLAND_DEBUG."""
+    """No X server: the program talks Wayland itself; its protocol messages are read from WAYLAND_DEBUG."""
 
     @classmethod
     def setUpClass(cls):
         cls.session = Weston()
         cls.protocol = tempfile.TemporaryFile()
-        cls.process = subprocess.Popen([EXE], env=dict(cls.session.env, WAYLAND_DEBUG="1"),
-                                       stdout=subprocess.DEVNULL, stderr=cls.protocol)
-        # Shown once the compositor has configured the toplevel and the program has committed a frame.
-        wait_for(lambda: re.search(r"xdg_toplevel@\d+\.configure.*wl_surface@\d+\.commit", cls.log(), re.S),
-                 what="the first frame")
+        cls.process = None
+        try:
+            cls.process = subprocess.Popen([EXE], env=dict(cls.session.env, WAYLAND_DEBUG="1"),
+                                           stdout=subprocess.DEVNULL, stderr=cls.protocol)
+            # Shown once the compositor has configured the toplevel and the program has committed a frame.
+            wait_for(cls.first_frame, what="the first frame")
+        except BaseException:
+            cls.tearDownClass()
+            raise
+
+    @classmethod
+    def first_frame(cls):
+        configured = False
+        for sent, interface, message, _ in messages(cls.log()):
+            configured = configured or (not sent and (interface, message) == ("xdg_toplevel", "configure"))
+            if configured and sent and (interface, message) == ("wl_surface", "commit"):
+                return True
+        return False
 
     @classmethod
     def tearDownClass(cls):
-        cls.process.kill()
-        cls.process.wait()
+        if cls.process:
+            cls.process.kill()
+            cls.process.wait()
         cls.protocol.close()
         cls.session.close()
 
@@ -54,14 +80,20 @@ class WaylandOnly(unittest.TestCase):
         cls.protocol.seek(0)
         return cls.protocol.read().decode(errors="replace")
 
-    def requests(self, name):
-        return re.findall(r"-> xdg_toplevel@\d+\." + name + r"\((.*)\)", self.log())
+    def requests(self, interface, name):
+        return [arguments for sent, i, message, arguments in messages(self.log())
+                if sent and (i, message) == (interface, name)]
 
     def test_the_toplevel_has_a_fixed_size_the_app_id_and_the_caption(self):
-        self.assertEqual(self.requests("set_min_size"), ["461, 389"])
-        self.assertEqual(self.requests("set_max_size"), ["461, 389"])
-        self.assertEqual(self.requests("set_app_id"), ['"example.velmora.Velmora"'])
-        self.assertEqual(self.requests("set_title"), [f'"{CAPTION}"'])
+        minimum, maximum = self.requests("xdg_toplevel", "set_min_size"), self.requests("xdg_toplevel", "set_max_size")
+        self.assertEqual(minimum[0], "461, 389")
+        self.assertEqual(minimum[-1], maximum[-1])
+        # Sizes count what the window geometry counts: Qt 6.8 counts the frame it draws round the
+        # client area, Qt 6.4 leaves it out; either way the size is fixed.
+        geometry = self.requests("xdg_surface", "set_window_geometry")[-1].split(", ")[2:]
+        self.assertIn(minimum[-1], ("461, 389", ", ".join(geometry)))
+        self.assertEqual(self.requests("xdg_toplevel", "set_app_id"), ['"example.velmora.Velmora"'])
+        self.assertEqual(self.requests("xdg_toplevel", "set_title"), [f'"{CAPTION}"'])
 
     def test_the_screen_shows_the_whole_client_area(self):
         # A row of the window's background between the title and the arrow spans the client area.

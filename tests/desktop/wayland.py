@@ -31,6 +31,13 @@ class Weston:
         self.log_path = os.path.join(self.runtime, "weston.log")
         with open(self.log_path, "wb") as log:
             self.weston = subprocess.Popen(args, env=self.env, stdout=log, stderr=subprocess.STDOUT, cwd=self.runtime)
+        try:
+            self._wait_until_listening(width, height, xwayland)
+        except BaseException:
+            self.close()
+            raise
+
+    def _wait_until_listening(self, width, height, xwayland):
         self.size = (width, height)
         self.env["WAYLAND_DISPLAY"] = self.socket
         self.env["XDG_SESSION_TYPE"] = "wayland"

@@ -3,9 +3,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 """What a teacher installs: the installed tree and its validators, the Debian package and its
-checks, its round trip on a fresh Debian 12, and the Windows resource compiled with mingw-w64."""
+checks, its round trip on a fresh root of this machine's Debian release, and the Windows resource compiled with mingw-w64."""
 
-import glob
 import gzip
 import os
 import re
@@ -20,6 +19,7 @@ import zlib
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "desktop"))
 import desktop as desk  # noqa: E402
+from fresh_root import ROOT_ENV, FreshDebianTestCase, in_root  # noqa: E402
 
 BUILD = os.environ["VELMORA_BUILD_DIR"]
 SOURCE = os.environ["VELMORA_SOURCE_DIR"]
@@ -114,7 +114,9 @@ class InstalledTree(unittest.TestCase):
                     installed_size, installed = png_rgba(png.read())
                 fresh_size, rendered = png_rgba(fresh)
                 self.assertEqual(installed_size, fresh_size)
-                self.assertLessEqual(max(abs(a - b) for a, b in zip(installed, rendered)), 2)
+                # Within what two releases of the renderer differ by in an edge's coverage
+                # (librsvg 2.54 and 2.60: 3 levels at 16 px).
+                self.assertLessEqual(max(abs(a - b) for a, b in zip(installed, rendered)), 6)
                 # Smooth edges, not a blocky enlargement: partly transparent pixels along the outline.
                 self.assertGreater(sum(1 for alpha in installed[3::4] if 0 < alpha < 255), size)
 
@@ -210,9 +212,14 @@ class DebianPackage(unittest.TestCase):
     def test_is_named_with_the_version_and_depends_on_what_it_links(self):
         self.assertEqual(os.path.basename(self.deb), "velmora_1.00_amd64.deb")
         self.assertEqual(self.field("Version"), "1.00")
-        depends = self.field("Depends")
-        for library in ("libqt6widgets6", "libqt6gui6", "libqt6core6", "libc6", "fonts-liberation2"):
-            self.assertIn(library, depends)
+        depends = [name.split()[0] for name in self.field("Depends").split(", ")]
+        for library in ("libqt6widgets6", "libqt6gui6", "libqt6core6", "libc6"):
+            # Debian 13 names some libraries anew for their 64-bit time (libqt6core6t64).
+            self.assertTrue(any(name in (library, library + "t64") for name in depends), (library, depends))
+        # The window's font from the package that holds it on this release, not a transitional
+        # one that only leads to it (fonts-liberation2 on Debian 12, fonts-liberation on 13).
+        font = run("fc-match", "--format=%{file}", "Liberation Serif")
+        self.assertIn(run("dpkg-query", "--search", font).split(":")[0], depends)
 
     def test_recommends_what_is_optional(self):
         self.assertEqual(self.field("Recommends"), "qt6-translations-l10n, qt6-wayland")
@@ -258,96 +265,8 @@ class DebianPackage(unittest.TestCase):
         self.assertNotIn(" .note ", sections)
 
 
-def bookworm_sources(path):
-    """The machine's own apt sources for Debian 12, in deb822 form, or None."""
-    stanzas = []
-    files = sorted(glob.glob("/etc/apt/sources.list.d/*.sources"))
-    for name in files:
-        with open(name, encoding="utf-8") as text:
-            for stanza in re.split(r"\n\s*\n", text.read()):
-                fields = dict(re.findall(r"^([A-Za-z-]+):[ \t]*(.*)$", stanza, re.M))
-                suites = fields.get("Suites", "").split()
-                if ("deb" in fields.get("Types", "").split() and suites
-                        and all(suite.split("-")[0] == "bookworm" for suite in suites)
-                        and fields.get("Enabled", "yes") != "no"):
-                    stanzas.append("\n".join(line for line in stanza.strip().splitlines()
-                                              if not line.lstrip().startswith("#")))
-    for name in ["/etc/apt/sources.list"] + sorted(glob.glob("/etc/apt/sources.list.d/*.list")):
-        if os.path.exists(name):
-            with open(name, encoding="utf-8") as text:
-                for line in text:
-                    words = re.sub(r"\[[^]]*\]", "", line.split("#")[0]).split()
-                    if len(words) >= 4 and words[0] == "deb" and words[2].split("-")[0] == "bookworm":
-                        stanzas.append(f"Types: deb\nURIs: {words[1]}\nSuites: {words[2]}\nComponents: {' '.join(words[3:])}")
-    if not stanzas:
-        return None
-    with open(path, "w", encoding="utf-8") as out:
-        out.write("\n\n".join(stanzas) + "\n")
-    return path
-
-
-# Runs a command in the root, with the machine's devices, processes and X sockets, in a mount
-# namespace of its own: the mounts end with the command, and the last exec keeps its process.
-IN_ROOT = ('root=$1; shift; mount --rbind /dev "$root/dev" && mount -t proc proc "$root/proc" && '
-           'mount --rbind /sys "$root/sys" && mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix" && '
-           'exec chroot "$root" "$@"')
-ROOT_ENV = {"PATH": "/usr/sbin:/usr/bin:/sbin:/bin", "HOME": "/root", "LANG": "C.UTF-8"}
-
-
-def in_root(root, *command):
-    return ["unshare", "--mount", "--propagation", "private", "sh", "-c", IN_ROOT, "sh", root, *command]
-
-
-def mounted_under(folder):
-    with open("/proc/self/mountinfo") as mounts:
-        return [line.split()[4] for line in mounts if line.split()[4].startswith(folder.rstrip("/") + "/")]
-
-
-class FreshDebianTestCase(unittest.TestCase):
-    """A test class that builds a minimal Debian 12 root of its own with mmdebstrap, from this
-    machine's apt sources, with the package lists a fresh install has; skipped where it cannot."""
-
-    @classmethod
-    def setUpClass(cls):
-        if os.geteuid() != 0:
-            raise unittest.SkipTest("building a fresh root and entering it need root")
-        for tool in ("mmdebstrap", "unshare", "chroot"):
-            if not shutil.which(tool):
-                raise unittest.SkipTest(f"needs {tool}")
-        cls.work = tempfile.mkdtemp(prefix="velmora-fresh-")
-        try:
-            sources = bookworm_sources(os.path.join(cls.work, "debian.sources"))
-            if not sources:
-                raise unittest.SkipTest("this machine has no apt sources for Debian 12")
-            cls.root = os.path.join(cls.work, "root")
-            subprocess.run(["unshare", "--mount", "--propagation", "private", "mmdebstrap", "--quiet", "--variant=apt",
-                            "--skip=cleanup/apt/lists", "bookworm", cls.root, sources],
-                           check=True, capture_output=True, timeout=900)
-            os.makedirs(os.path.join(cls.root, "tmp", ".X11-unix"), exist_ok=True)
-            cls.prepare()
-        except BaseException:
-            cls.tearDownClass()
-            raise
-
-    @classmethod
-    def prepare(cls):
-        """What a class puts into its root before its tests."""
-
-    @classmethod
-    def tearDownClass(cls):
-        # Never remove through a mount into the machine's own folders.
-        if not mounted_under(cls.work):
-            shutil.rmtree(cls.work)
-
-    def root_run(self, *command, timeout=600):
-        result = subprocess.run(in_root(self.root, *command), env=dict(ROOT_ENV, DEBIAN_FRONTEND="noninteractive"),
-                                capture_output=True, text=True, timeout=timeout)
-        self.assertEqual(result.returncode, 0, f"{command}:\n{result.stdout[-3000:]}\n{result.stderr[-3000:]}")
-        return result.stdout
-
-
 class FreshRoot(FreshDebianTestCase):
-    """The README's install line on a fresh Debian 12, never on this machine: installed with apt,
+    """The README's install line on a fresh root of this machine's release, never on the machine: installed with apt,
     started against this machine's X server, removed, purged and gone."""
 
     @classmethod
@@ -398,7 +317,7 @@ class FreshRoot(FreshDebianTestCase):
         desktop = desk.Desktop()
         try:
             built = self.window(desktop, [desk.EXE])
-            installed = self.window(desktop, in_root(self.root, "/usr/bin/velmora"))
+            installed = self.window(desktop, in_root(self.root, "/usr/bin/velmora", x11=True, own_pids=False))
         finally:
             desktop.close()
         self.assertEqual((installed.width, installed.height), (built.width, built.height))
@@ -416,16 +335,12 @@ class FreshRoot(FreshDebianTestCase):
 
 
 class FreshRunScript(FreshDebianTestCase):
-    """scripts/run.sh on a fresh Debian 12: it installs what building and running need, and no
+    """scripts/run.sh on a fresh root of this machine's release: it installs what building and running need, and no
     test tool."""
 
     @classmethod
     def prepare(cls):
-        source = os.path.join(cls.root, "src")
-        for name in run("git", "-C", SOURCE, "ls-files", "-z").split("\0"):
-            if name and os.path.isfile(os.path.join(SOURCE, name)):
-                os.makedirs(os.path.dirname(os.path.join(source, name)), exist_ok=True)
-                shutil.copy2(os.path.join(SOURCE, name), os.path.join(source, name))
+        cls.copy_tree(SOURCE)
         cls.tools = run("bash", "-c", 'eval "$(sed -n "/^tests=(/,/^)/p" scripts/setup.sh)"; printf "%s\\n" "${tests[@]}"',
                         cwd=SOURCE).split()
 

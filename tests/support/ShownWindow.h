@@ -15,12 +15,13 @@ namespace velmora::tests {
 
 /**
  * The Velmora window as the desktop first shows it: loaded, shown centred and active, with no
- * error box to wait on. Null if it never became active.
+ * error box to wait on and no real tick, as the tests fire the ticks themselves. Null if it never
+ * became active.
  */
 inline std::unique_ptr<toolkit::qt::FormWindow> showVelmoraWindow()
 {
     using toolkit::qt::FormWindow;
-    auto window = std::make_unique<FormWindow>(app::velmoraProgram(), FormWindow::Options { .errorBox = false });
+    auto window = std::make_unique<FormWindow>(app::velmoraProgram(), FormWindow::Options { .errorBox = false, .timerTicks = false });
     window->load();
     window->showCentred();
     if (!QTest::qWaitForWindowExposed(window.get()))

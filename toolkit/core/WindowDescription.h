@@ -51,7 +51,10 @@ struct ControlDescription {
     int intervalMs = 0;
     std::optional<ColourValue> backColour; // none: the system colour for the kind
     std::string caption; // UTF-8
-    std::string content; // file name of a picture or a text among the program's content
+    // File name of a picture or a text among the program's content. A text is shown as stored,
+    // every line end kept, the last one included, so that the caret reaches the empty place after
+    // the last line; a binding changes only CR LF to its own control's line end.
+    std::string content;
     std::string contentEncoding; // of a text resource
     std::string accessibleName;
     std::string accessibleDescription;

@@ -8,6 +8,8 @@
 #include "SessionBus.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QString>
 #include <QTranslator>
@@ -145,6 +147,41 @@ void endStartup()
     heldMessages.clear();
 }
 
+// Plugins from Qt's installed folder only. Qt also looks in the program's own folder, and in a
+// folder the user can write to, a plugin planted beside a copy of the program would run as soon as
+// the application exists (an input method that QT_IM_MODULE names and Qt lacks, say). Library
+// paths set before the application are amended by it: it adds its own folder, and takes out again
+// what was taken out of the list it started from. So that folder is put in that list, through
+// QT_PLUGIN_PATH, and taken out; the user's QT_PLUGIN_PATH is not searched either, and is given
+// back once the application exists. Read before the application, qt.conf does not move the
+// installed folder.
+class PluginSearch {
+public:
+    PluginSearch()
+        : had_(qEnvironmentVariableIsSet("QT_PLUGIN_PATH"))
+        , saved_(qgetenv("QT_PLUGIN_PATH"))
+    {
+        const QString installed = QLibraryInfo::path(QLibraryInfo::PluginsPath);
+        const QString own = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+        if (!own.isEmpty())
+            qputenv("QT_PLUGIN_PATH", QFile::encodeName(own));
+        else
+            qunsetenv("QT_PLUGIN_PATH");
+        QCoreApplication::setLibraryPaths({ installed });
+    }
+    void done() const
+    {
+        if (had_)
+            qputenv("QT_PLUGIN_PATH", saved_);
+        else
+            qunsetenv("QT_PLUGIN_PATH");
+    }
+
+private:
+    bool had_;
+    QByteArray saved_;
+};
+
 } // namespace
 
 bool installQtTranslations()
@@ -161,8 +198,10 @@ int runProgram(int& argc, char** argv, ProgramDescription program)
     guardStandardStreams();
     choosePlatform();
     keepFromStartingASessionBus();
+    const PluginSearch pluginSearch;
     previousHandler = qInstallMessageHandler(startupMessages);
     QApplication application(argc, argv);
+    pluginSearch.done();
     installQtTranslations();
     QApplication::setApplicationName(QString::fromStdString(program.window.name));
 

@@ -11,6 +11,8 @@ namespace velmora::toolkit::qt {
 
 /** The exit status for a command line the program does not take. */
 inline constexpr int commandLineErrorExitCode = 2;
+/** The exit status when the answer to --help or --version cannot be written. */
+inline constexpr int writeErrorExitCode = 1;
 
 /** What --help and --version say about a program. */
 struct ProgramAbout {
@@ -22,8 +24,10 @@ struct ProgramAbout {
 
 /**
  * Reads the command line before anything of a desktop is touched. --help and --version print
- * to standard output and give 0; any other argument prints one line to standard error and
- * gives commandLineErrorExitCode. With no argument there is nothing to do, and the program runs.
+ * to standard output and give 0, or writeErrorExitCode and one line on standard error where the
+ * output cannot be written; any other argument prints one line to standard error, its control
+ * characters escaped, and gives commandLineErrorExitCode. With no argument there is nothing to
+ * do, and the program runs.
  */
 std::optional<int> handleCommandLine(int argc, const char* const* argv, const ProgramAbout& about);
 

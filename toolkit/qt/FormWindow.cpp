@@ -95,10 +95,8 @@ QString readText(const ControlDescription& control)
     QString text = embeddedText(control.content, encoding).value_or(QString());
     if (text.isNull())
         text = decodeText(control, encoding);
+    // As stored, the last line end included; a Qt text document ends its lines with LF.
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    // The last line's terminator ends that line; it does not begin another.
-    if (text.endsWith(QLatin1Char('\n')))
-        text.chop(1);
     return text;
 }
 
@@ -201,7 +199,8 @@ void FormWindow::build()
             auto* timer = new QTimer(this);
             timer->setTimerType(Qt::PreciseTimer);
             timer->setInterval(control.intervalMs);
-            connect(timer, &QTimer::timeout, this, [this, name = control.name] { fireTimer(name); });
+            if (options_.timerTicks)
+                connect(timer, &QTimer::timeout, this, [this, name = control.name] { fireTimer(name); });
             timers_[i] = timer;
             if (control.enabled)
                 timer->start();
@@ -248,7 +247,9 @@ QWidget* FormWindow::createWidget(const ControlDescription& control, const QRect
         text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
         text->setWordWrapMode(QTextOption::WordWrap);
-        text->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+        // The sunken edge of a Windows text box, in the desktop palette's shades; Fusion's
+        // styled panel would be a flat line.
+        text->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
         ControlDescription stored = control;
         stored.content = contentPath(control.content);
         text->setPlainText(readText(stored));
@@ -284,6 +285,8 @@ void FormWindow::showCentred()
         const QPoint origin = screen->geometry().topLeft();
         const qreal ratio = devicePixelRatioF();
         const auto device = [&](int logical, int from) { return from + qRound((logical - from) * ratio); };
+        if (!runtime_.program().window.resizable)
+            offerNoResizing(*this);
         const QMargins frame = frameExtentsBeforeMapping(*this).value_or(QMargins());
         const desktop::PixelPoint corner
             = desktop::centredFrameOrigin(qRound(width() * ratio) + frame.left() + frame.right(),

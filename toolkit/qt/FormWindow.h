@@ -41,6 +41,8 @@ public:
     struct Options {
         /** Off in tests: the error is still printed and the program still asked to end. */
         bool errorBox = true;
+        /** Off in tests that fire the ticks themselves: the timers still run, their ticks reach nothing. */
+        bool timerTicks = true;
     };
 
     explicit FormWindow(ProgramDescription program, Options options);

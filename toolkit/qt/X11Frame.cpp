@@ -62,6 +62,33 @@ std::optional<QMargins> readExtents(xcb_connection_t* connection, xcb_window_t w
 
 } // namespace
 
+void offerNoResizing(QWidget& window)
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection())
+        return;
+    xcb_connection_t* connection = x11->connection();
+    const auto id = xcb_window_t(window.winId());
+    const xcb_atom_t hints = atom(connection, askForAtom(connection, "_MOTIF_WM_HINTS"));
+    const Owned<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(connection, xcb_get_property(connection, false, id, hints, hints, 0, 5), nullptr),
+        &std::free);
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 20)
+        return;
+    // flags, functions, decorations, input mode, status
+    std::uint32_t value[5];
+    std::memcpy(value, xcb_get_property_value(reply.get()), sizeof value);
+    constexpr std::uint32_t givesFunctions = 0x1, givesDecorations = 0x2;
+    constexpr std::uint32_t allButThese = 0x1, resize = 0x2, resizeHandle = 0x4;
+    // "All but these" would offer what is not listed.
+    if ((value[0] & givesFunctions) && !(value[1] & allButThese))
+        value[1] &= ~resize;
+    if ((value[0] & givesDecorations) && !(value[2] & allButThese))
+        value[2] &= ~resizeHandle;
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, hints, hints, 32, 5, value);
+    xcb_flush(connection);
+}
+
 std::optional<QMargins> frameExtentsBeforeMapping(QWidget& window)
 {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();

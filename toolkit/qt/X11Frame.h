@@ -18,4 +18,11 @@ namespace velmora::toolkit::qt {
  */
 std::optional<QMargins> frameExtentsBeforeMapping(QWidget& window);
 
+/**
+ * Takes resizing and the resize handle out of the Motif hints that Qt gives a top-level widget of
+ * a fixed size, as the Windows build's frame has neither; before the window is mapped, so that the
+ * frame asked for is the one it gets. Nothing on other platforms.
+ */
+void offerNoResizing(QWidget& window);
+
 } // namespace velmora::toolkit::qt

@@ -53,10 +53,8 @@ std::wstring decodeText(std::string_view bytes, const std::string& encoding)
     const UINT page = codePage(encoding);
     const int length = MultiByteToWideChar(page, 0, bytes.data(), int(bytes.size()), nullptr, 0);
     std::wstring text(std::size_t(length), L'\0');
+    // As stored, the last line end included: an edit control's lines end with CR LF too.
     MultiByteToWideChar(page, 0, bytes.data(), int(bytes.size()), text.data(), length);
-    // The last line's terminator ends that line; it does not begin another.
-    if (text.size() >= 2 && text.compare(text.size() - 2, 2, L"\r\n") == 0)
-        text.resize(text.size() - 2);
     return text;
 }
 

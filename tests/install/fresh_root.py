@@ -1,0 +1,206 @@
+# SPDX-FileCopyrightText: 2026 The Velmora developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+"""Fresh minimal Debian roots built with mmdebstrap from this machine's own apt sources, entered
+in namespaces of their own, and removed without touching anything of the machine's."""
+
+import glob
+import os
+import re
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+import unittest
+
+# The releases proven, each with the other one.
+OTHER_RELEASE = {"bookworm": "trixie", "trixie": "bookworm"}
+# Set in a root's environment, so that the suite run there builds no root of its own.
+IN_FRESH_ROOT = "VELMORA_IN_FRESH_ROOT"
+ROOT_ENV = {"PATH": "/usr/sbin:/usr/bin:/sbin:/bin", "HOME": "/root", "LANG": "C.UTF-8", IN_FRESH_ROOT: "1"}
+
+
+def machine_release():
+    """The code name of this machine's Debian release, such as bookworm, or None."""
+    try:
+        with open("/etc/os-release", encoding="utf-8") as text:
+            fields = dict(re.findall(r'^([A-Z_]+)="?([^"\n]*)"?$', text.read(), re.M))
+    except OSError:
+        return None
+    return fields.get("VERSION_CODENAME") if fields.get("ID") == "debian" else None
+
+
+def sources(release, suite, path):
+    """The machine's own apt sources for its release, in deb822 form, with each suite of that
+    release renamed to the same suite of another (trixie-security for bookworm-security); the
+    path, or None where the machine has none."""
+    def renamed(name):
+        return suite + name[len(release):]
+
+    stanzas = []
+    for name in sorted(glob.glob("/etc/apt/sources.list.d/*.sources")):
+        with open(name, encoding="utf-8") as text:
+            for stanza in re.split(r"\n\s*\n", text.read()):
+                lines = [line for line in stanza.strip().splitlines() if not line.lstrip().startswith("#")]
+                fields = dict(re.findall(r"^([A-Za-z-]+):[ \t]*(.*)$", "\n".join(lines), re.M))
+                suites = fields.get("Suites", "").split()
+                if ("deb" in fields.get("Types", "").split() and suites
+                        and all(s.split("-")[0] == release for s in suites)
+                        and fields.get("Enabled", "yes") != "no"):
+                    stanzas.append("\n".join(f"Suites: {' '.join(renamed(s) for s in suites)}"
+                                             if line.startswith("Suites:") else line for line in lines))
+    for name in ["/etc/apt/sources.list"] + sorted(glob.glob("/etc/apt/sources.list.d/*.list")):
+        if os.path.exists(name):
+            with open(name, encoding="utf-8") as text:
+                for line in text:
+                    words = re.sub(r"\[[^]]*\]", "", line.split("#")[0]).split()
+                    if len(words) >= 4 and words[0] == "deb" and words[2].split("-")[0] == release:
+                        stanzas.append(f"Types: deb\nURIs: {words[1]}\nSuites: {renamed(words[2])}\n"
+                                       f"Components: {' '.join(words[3:])}")
+    if not stanzas:
+        return None
+    with open(path, "w", encoding="utf-8") as out:
+        out.write("\n\n".join(stanzas) + "\n")
+    return path
+
+
+# Enters the root in a mount and a PID namespace of its own, with a /dev of its own: a small
+# tmpfs with the devices the suite uses, its own pseudo-terminals and shared memory. The root's
+# processes see only each other, and all end with the namespace's first process.
+IN_ROOT = r'''
+root=$1 x11=$2 pids=$3; shift 3
+dev=$root/dev
+mount -t tmpfs -o mode=755,size=64k,nosuid,noexec dev "$dev" || exit 125
+for node in null:1:3 zero:1:5 full:1:7 random:1:8 urandom:1:9 tty:5:0; do
+  IFS=: read -r name major minor <<EOF
+$node
+EOF
+  mknod -m 666 "$dev/$name" c "$major" "$minor" || exit 125
+done
+mkdir "$dev/pts" "$dev/shm" &&
+mount -t devpts -o newinstance,ptmxmode=0666,mode=0620 devpts "$dev/pts" &&
+ln -s pts/ptmx "$dev/ptmx" && mount -t tmpfs -o mode=1777,nosuid,nodev shm "$dev/shm" &&
+ln -s /proc/self/fd "$dev/fd" && ln -s /proc/self/fd/0 "$dev/stdin" &&
+ln -s /proc/self/fd/1 "$dev/stdout" && ln -s /proc/self/fd/2 "$dev/stderr" &&
+mount -t proc -o nosuid,nodev,noexec proc "$root/proc" &&
+mount -t sysfs -o ro,nosuid,nodev,noexec sysfs "$root/sys" || exit 125
+if [ "$x11" = x11 ]; then mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix" || exit 125; fi
+# In a namespace of its own the shell stays its first process; else the command keeps its id.
+if [ "$pids" = own ]; then chroot "$root" "$@"; else exec chroot "$root" "$@"; fi
+'''
+
+
+def in_root(root, *command, x11=False, own_pids=True):
+    """The command line that runs a command in the root. x11: with this machine's X sockets;
+    own_pids: in a PID namespace of its own, else with the machine's process ids, as a window
+    manager sees them."""
+    pids = ["--pid", "--fork", "--kill-child"] if own_pids else []
+    return ["unshare", "--mount", *pids, "--propagation", "private",
+            "sh", "-c", IN_ROOT, "sh", root, "x11" if x11 else "-", "own" if own_pids else "-", *command]
+
+
+def mounted_under(folder):
+    with open("/proc/self/mountinfo") as mounts:
+        return [line.split()[4] for line in mounts if line.split()[4].startswith(folder.rstrip("/") + "/")]
+
+
+def processes_in(root):
+    """The processes whose root folder is the root or one below it."""
+    found = []
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                where = os.readlink(f"/proc/{entry}/root")
+            except OSError:
+                continue
+            if where == root or where.startswith(root.rstrip("/") + "/"):
+                found.append(int(entry))
+    return found
+
+
+def end_processes_in(root, timeout=30):
+    deadline = time.monotonic() + timeout
+    while True:
+        left = processes_in(root)
+        if not left:
+            return
+        if time.monotonic() > deadline:
+            raise RuntimeError(f"processes {left} still run in {root}")
+        for pid in left:
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+        time.sleep(0.2)
+
+
+def remove(folder):
+    """Removes a folder that holds a root: first what still runs in it; never through a mount."""
+    end_processes_in(folder)
+    if mounted_under(folder):
+        raise RuntimeError(f"{folder} still has mounts: {mounted_under(folder)}; left in place")
+    subprocess.run(["rm", "-rf", "--one-file-system", folder], check=True, timeout=600)
+
+
+class FreshDebianTestCase(unittest.TestCase):
+    """A test class that builds a minimal Debian root of its own with mmdebstrap, from this
+    machine's apt sources, with the package lists a fresh install has; skipped where it cannot.
+    OTHER: a root of the other proven release instead of this machine's own."""
+
+    OTHER = False
+
+    @classmethod
+    def setUpClass(cls):
+        if os.environ.get(IN_FRESH_ROOT):
+            raise unittest.SkipTest("already in a fresh root, which builds none of its own")
+        if os.geteuid() != 0:
+            raise unittest.SkipTest("building a fresh root and entering it need root")
+        for tool in ("mmdebstrap", "unshare", "chroot"):
+            if not shutil.which(tool):
+                raise unittest.SkipTest(f"needs {tool}")
+        release = machine_release()
+        if release not in OTHER_RELEASE:
+            raise unittest.SkipTest(f"this machine is not one of the Debian releases proven: {release}")
+        cls.suite = OTHER_RELEASE[release] if cls.OTHER else release
+        cls.work = tempfile.mkdtemp(prefix="velmora-fresh-", dir="/var/tmp")
+        try:
+            listed = sources(release, cls.suite, os.path.join(cls.work, "debian.sources"))
+            if not listed:
+                raise unittest.SkipTest(f"this machine has no apt sources for {release}")
+            cls.root = os.path.join(cls.work, "root")
+            subprocess.run(["unshare", "--mount", "--propagation", "private", "mmdebstrap", "--quiet", "--variant=apt",
+                            "--skip=cleanup/apt/lists", cls.suite, cls.root, listed],
+                           check=True, capture_output=True, timeout=900)
+            os.makedirs(os.path.join(cls.root, "tmp", ".X11-unix"), exist_ok=True)
+            cls.prepare()
+        except BaseException:
+            cls.tearDownClass()
+            raise
+
+    @classmethod
+    def prepare(cls):
+        """What a class puts into its root before its tests."""
+
+    @classmethod
+    def tearDownClass(cls):
+        remove(cls.work)
+
+    @classmethod
+    def copy_tree(cls, source, folder="src"):
+        """The working tree's files that git knows, as they are now, into a folder of the root."""
+        target = os.path.join(cls.root, folder)
+        listed = subprocess.run(["git", "-C", source, "ls-files", "-z"], capture_output=True, text=True,
+                                check=True).stdout
+        for name in listed.split("\0"):
+            if name and os.path.isfile(os.path.join(source, name)):
+                os.makedirs(os.path.dirname(os.path.join(target, name)), exist_ok=True)
+                shutil.copy2(os.path.join(source, name), os.path.join(target, name))
+        return target
+
+    def root_run(self, *command, timeout=600):
+        result = subprocess.run(in_root(self.root, *command), env=dict(ROOT_ENV, DEBIAN_FRONTEND="noninteractive"),
+                                capture_output=True, text=True, timeout=timeout)
+        self.assertEqual(result.returncode, 0, f"{command}:\n{result.stdout[-3000:]}\n{result.stderr[-3000:]}")
+        return result.stdout
