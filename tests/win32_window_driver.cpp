@@ -10,7 +10,6 @@
 #include <win32/FormWindow.h>
 #include <app/VelmoraProgram.h>
 
-#include <objbase.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -36,7 +35,6 @@ int main(int argc, char** argv)
         return 64;
     }
     const long number = std::strtol(argv[2], nullptr, 10);
-    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     int status = 0;
     {
         velmora::toolkit::win32::FormWindow window(velmora::app::velmoraProgram());
@@ -48,6 +46,5 @@ int main(int argc, char** argv)
         });
         status = velmora::toolkit::win32::runWindow(window);
     }
-    CoUninitialize();
     return status;
 }

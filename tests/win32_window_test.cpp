@@ -8,7 +8,6 @@
 #include <win32/FormWindow.h>
 #include <app/VelmoraProgram.h>
 
-#include <objbase.h>
 
 #include <gtest/gtest.h>
 
@@ -43,9 +42,6 @@ void setShift(bool down)
 
 class Win32Window : public testing::Test {
 protected:
-    static void SetUpTestSuite() { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
-    static void TearDownTestSuite() { CoUninitialize(); }
-
     void SetUp() override
     {
         window = std::make_unique<FormWindow>(velmora::app::velmoraProgram());

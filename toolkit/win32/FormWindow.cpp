@@ -4,10 +4,13 @@
 
 #include "FormWindow.h"
 
+#include "Accessible.h"
 #include "Application.h"
 
 #include <desktop/Pixels.h>
 #include <desktop/Placement.h>
+
+#include <oleacc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -18,9 +21,8 @@ namespace {
 
 constexpr wchar_t windowClass[] = L"VelmoraForm";
 constexpr wchar_t pictureClass[] = L"VelmoraPicture";
-// Polls the timers while a modal loop of the system (moving the window, its menu) runs instead
-// of ours.
-constexpr UINT_PTR modalLoopTimer = 1;
+// A timer's due time, posted to the window with the timer's index as wParam.
+constexpr UINT tickMessage = WM_APP + 1;
 
 template <typename Function> Function systemFunction(const wchar_t* module, const char* name)
 {
@@ -28,7 +30,8 @@ template <typename Function> Function systemFunction(const wchar_t* module, cons
     return loaded ? reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(loaded, name))) : nullptr;
 }
 
-// Per monitor from Windows 10 1607; the system's dpi before that.
+// The window's own from Windows 10 1607; its monitor's from 8.1 (shcore, which 7 lacks); the
+// system's before that.
 UINT dpiOf(HWND window)
 {
     using GetDpiForWindow = UINT(WINAPI*)(HWND);
@@ -36,6 +39,19 @@ UINT dpiOf(HWND window)
     if (forWindow) {
         if (const UINT dpi = forWindow(window))
             return dpi;
+    }
+    using GetDpiForMonitor = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+    static const auto forMonitor = [] {
+        const HMODULE shcore = LoadLibraryExW(L"shcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        return shcore ? reinterpret_cast<GetDpiForMonitor>(
+                   reinterpret_cast<void*>(GetProcAddress(shcore, "GetDpiForMonitor")))
+                      : nullptr;
+    }();
+    if (forMonitor) {
+        constexpr int effectiveDpi = 0; // MDT_EFFECTIVE_DPI
+        UINT x = 0, y = 0;
+        if (SUCCEEDED(forMonitor(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), effectiveDpi, &x, &y)) && y)
+            return y;
     }
     const HDC screen = GetDC(nullptr);
     const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
@@ -175,7 +191,7 @@ void FormWindow::build()
     for (std::size_t i = 0; i < window.controls.size(); ++i) {
         const ControlDescription& control = window.controls[i];
         if (control.kind == ControlKind::Timer) {
-            timers_[i] = std::make_unique<TickTimer>(control.intervalMs);
+            timers_[i] = std::make_unique<TickTimer>(control.intervalMs, window_, tickMessage, i);
             if (control.enabled)
                 timers_[i]->start();
         } else if (isWindowed(control.kind)) {
@@ -198,7 +214,7 @@ void FormWindow::createChild(std::size_t index)
     child.caption = widen(control.caption);
     switch (control.kind) {
     case ControlKind::PictureBox:
-        child.picture = decodePicture(contentBytes(control.content));
+        child.picture = pictureResource(control.content);
         child.background = control.backColour.value_or(0xFFFFFF);
         child.handle = CreateWindowExW(
             0, pictureClass, L"", WS_CHILD | WS_TABSTOP | visible, 0, 0, 0, 0, window_, id, instance, nullptr);
@@ -211,6 +227,11 @@ void FormWindow::createChild(std::size_t index)
         child.handle = CreateWindowExW(0, L"BUTTON", child.caption.c_str(),
             WS_CHILD | WS_TABSTOP | visible | (control.backColour ? BS_OWNERDRAW : BS_PUSHBUTTON), 0, 0, 0, 0, window_,
             id, instance, nullptr);
+        // The system's button, but for what a screen reader is told of it: a button drawn by
+        // the program is still a push button.
+        SetWindowLongPtrW(child.handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        buttonProc_ = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(child.handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FormWindow::systemControlProc)));
         break;
     case ControlKind::TextBox: {
         const std::wstring text = decodeText(contentBytes(control.content), control.contentEncoding);
@@ -218,6 +239,10 @@ void FormWindow::createChild(std::size_t index)
         child.handle = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", text.c_str(),
             WS_CHILD | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | ES_LEFT | visible, 0, 0,
             0, 0, window_, id, instance, nullptr);
+        // The system's edit, but for the name and description that a screen reader reads.
+        SetWindowLongPtrW(child.handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        editProc_ = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(child.handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FormWindow::systemControlProc)));
         break;
     }
     case ControlKind::Timer:
@@ -330,31 +355,6 @@ void FormWindow::bringUpToRecords()
     }
 }
 
-std::size_t FormWindow::waitHandles(HANDLE* handles, std::size_t capacity) const
-{
-    std::size_t count = 0;
-    for (const auto& timer : timers_) {
-        if (timer && timer->active() && count < capacity)
-            handles[count++] = timer->handle();
-    }
-    return count;
-}
-
-void FormWindow::handleSignalled(std::size_t place)
-{
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < timers_.size(); ++i) {
-        TickTimer* timer = timers_[i].get();
-        if (!timer || !timer->active())
-            continue;
-        if (count++ == place) {
-            timer->signalTaken();
-            fireTimer(runtime_.program().window.controls[i].name);
-            return;
-        }
-    }
-}
-
 bool FormWindow::preTranslate(const MSG& message)
 {
     if (message.message != WM_KEYDOWN || !(message.hwnd == window_ || IsChild(window_, message.hwnd)))
@@ -459,22 +459,13 @@ LRESULT FormWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
         limits->ptMaxTrackSize.y = std::max(limits->ptMaxTrackSize.y, frameSize_.cy);
         return 0;
     }
-    case WM_ENTERSIZEMOVE:
-    case WM_ENTERMENULOOP:
-        SetTimer(window_, modalLoopTimer, USER_TIMER_MINIMUM, nullptr);
-        break;
-    case WM_EXITSIZEMOVE:
-    case WM_EXITMENULOOP:
-        KillTimer(window_, modalLoopTimer);
-        break;
-    case WM_TIMER:
-        if (wParam == modalLoopTimer) {
-            for (std::size_t i = 0; i < timers_.size(); ++i) {
-                if (timers_[i] && timers_[i]->takeDue())
-                    fireTimer(runtime_.program().window.controls[i].name);
-            }
-            return 0;
-        }
+    case tickMessage:
+        if (wParam < timers_.size() && timers_[wParam] && timers_[wParam]->takeDue())
+            fireTimer(runtime_.program().window.controls[wParam].name);
+        return 0;
+    case WM_GETOBJECT:
+        if (const LRESULT object = answerGetObject(window_, wParam, lParam, surfaceAnswers()))
+            return object;
         break;
     case WM_CLOSE:
         // The program ends with its window: no tick may follow, whatever is still due.
@@ -600,13 +591,6 @@ LRESULT CALLBACK FormWindow::pictureProc(HWND picture, UINT message, WPARAM wPar
         fillRect(dc, client, child ? child->background : 0xFFFFFF);
         if (child && child->picture.width > 0) {
             const Picture& image = child->picture;
-            BITMAPINFO info {};
-            info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-            info.bmiHeader.biWidth = image.width;
-            info.bmiHeader.biHeight = -image.height;
-            info.bmiHeader.biPlanes = 1;
-            info.bmiHeader.biBitCount = 32;
-            info.bmiHeader.biCompression = BI_RGB;
             // The picture's pixels are 96-dpi pixels. Whole scale factors double them exactly;
             // others need smoothing to stay even.
             const double scale = owner->scale_;
@@ -614,7 +598,7 @@ LRESULT CALLBACK FormWindow::pictureProc(HWND picture, UINT message, WPARAM wPar
             SetStretchBltMode(dc, whole ? COLORONCOLOR : HALFTONE);
             SetBrushOrgEx(dc, 0, 0, nullptr);
             StretchDIBits(dc, 0, 0, int(std::lround(image.width * scale)), int(std::lround(image.height * scale)), 0, 0,
-                image.width, image.height, image.pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+                image.width, image.height, image.bits, image.info, DIB_RGB_COLORS, SRCCOPY);
         }
         if (GetFocus() == picture)
             DrawFocusRect(dc, &client);
@@ -630,9 +614,68 @@ LRESULT CALLBACK FormWindow::pictureProc(HWND picture, UINT message, WPARAM wPar
     case WM_LBUTTONDOWN:
         SetFocus(picture);
         return 0;
+    case WM_GETOBJECT:
+        if (const LRESULT object
+            = answerGetObject(picture, wParam, lParam, owner->childAnswers(picture, ROLE_SYSTEM_GRAPHIC)))
+            return object;
+        return DefWindowProcW(picture, message, wParam, lParam);
     default:
         return DefWindowProcW(picture, message, wParam, lParam);
     }
+}
+
+LRESULT CALLBACK FormWindow::systemControlProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    wchar_t kind[8] {};
+    GetClassNameW(control, kind, 8);
+    const bool button = lstrcmpiW(kind, L"Button") == 0;
+    if (message == WM_GETOBJECT) {
+        if (FormWindow* owner = ownerOf(control)) {
+            const std::optional<long> role = button ? std::optional<long>(ROLE_SYSTEM_PUSHBUTTON) : std::nullopt;
+            if (const LRESULT object = answerGetObject(control, wParam, lParam, owner->childAnswers(control, role)))
+                return object;
+        }
+    }
+    return CallWindowProcW(button ? buttonProc_ : editProc_, control, message, wParam, lParam);
+}
+
+AccessibleAnswers FormWindow::childAnswers(HWND handle, std::optional<long> role) const
+{
+    AccessibleAnswers answers;
+    const auto& controls = runtime_.program().window.controls;
+    for (std::size_t i = 0; i < children_.size(); ++i) {
+        if (children_[i].handle != handle)
+            continue;
+        if (!controls[i].accessibleName.empty())
+            answers.name = widen(controls[i].accessibleName);
+        if (!controls[i].accessibleDescription.empty())
+            answers.description = widen(controls[i].accessibleDescription);
+        answers.role = role;
+    }
+    return answers;
+}
+
+AccessibleAnswers FormWindow::surfaceAnswers() const
+{
+    AccessibleAnswers answers;
+    const WindowDescription& window = runtime_.program().window;
+    if (!window.accessibleDescription.empty())
+        answers.description = widen(window.accessibleDescription);
+    // The labels drawn on the surface, as they stand now, in the order of the description.
+    answers.items = [this] {
+        std::vector<AccessibleItem> items;
+        const auto& controls = runtime_.program().window.controls;
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            if (controls[i].kind != ControlKind::Label)
+                continue;
+            const ControlDescription& control = controls[i];
+            items.push_back({ widen(control.accessibleName.empty() ? control.caption : control.accessibleName),
+                widen(control.accessibleDescription), ROLE_SYSTEM_STATICTEXT,
+                toRect(desktop::toPixelRect(shown_[i], scale_)), shown_[i].visible });
+        }
+        return items;
+    };
+    return answers;
 }
 
 HWND FormWindow::child(std::string_view name, std::optional<std::int16_t> element) const
@@ -661,8 +704,6 @@ void FormWindow::stopTimers()
         if (timer)
             timer->stop();
     }
-    if (window_)
-        KillTimer(window_, modalLoopTimer);
 }
 
 void FormWindow::end(int code)

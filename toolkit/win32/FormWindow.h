@@ -4,6 +4,7 @@
 
 #pragma once
 
+#include "Accessible.h"
 #include "Content.h"
 #include "TickTimer.h"
 
@@ -49,10 +50,6 @@ public:
     void fireClick(std::string_view control, std::int16_t element);
     void fireTimer(std::string_view timer);
 
-    /** The handles of the running timers, for the message loop to wait on. */
-    std::size_t waitHandles(HANDLE* handles, std::size_t capacity) const;
-    /** The loop's wait took the signal of the handle it was given at this place. */
-    void handleSignalled(std::size_t place);
     /** Keyboard navigation and the Enter key, before the message reaches a control. */
     bool preTranslate(const MSG& message);
 
@@ -73,6 +70,11 @@ private:
 
     static LRESULT CALLBACK windowProc(HWND, UINT, WPARAM, LPARAM);
     static LRESULT CALLBACK pictureProc(HWND, UINT, WPARAM, LPARAM);
+    /** The system's button and edit, answering a screen reader with the description's words. */
+    static LRESULT CALLBACK systemControlProc(HWND, UINT, WPARAM, LPARAM);
+    /** What a screen reader is told of a child window beyond the system's own, and of the surface. */
+    AccessibleAnswers childAnswers(HWND child, std::optional<long> role) const;
+    AccessibleAnswers surfaceAnswers() const;
     LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
     void build();
@@ -108,6 +110,8 @@ private:
     double scale_ = 1.0;
     UINT dpi_ = 96;
     int exitCode_ = -1;
+    static inline WNDPROC editProc_ = nullptr; // the system's, for every text box
+    static inline WNDPROC buttonProc_ = nullptr; // and for every button
 };
 
 } // namespace velmora::toolkit::win32

@@ -13,19 +13,34 @@
 
 namespace velmora::toolkit::win32 {
 
-TickTimer::TickTimer(int intervalMs)
+TickTimer::TickTimer(int intervalMs, HWND window, UINT message, WPARAM id)
     : schedule_(std::chrono::milliseconds(intervalMs))
+    , window_(window)
+    , message_(message)
+    , id_(id)
 {
     handle_ = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, TIMER_ALL_ACCESS);
     highResolution_ = handle_ != nullptr;
     if (!handle_)
         handle_ = CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS);
+    // The system's wait thread only posts the message; the tick runs on the window's thread.
+    if (handle_)
+        RegisterWaitForSingleObject(&wait_, handle_, &TickTimer::signalled, this, INFINITE, WT_EXECUTEINWAITTHREAD);
 }
 
 TickTimer::~TickTimer()
 {
+    // Waits until a callback under way has returned.
+    if (wait_)
+        UnregisterWaitEx(wait_, INVALID_HANDLE_VALUE);
     if (handle_)
         CloseHandle(handle_);
+}
+
+void CALLBACK TickTimer::signalled(void* timer, BOOLEAN)
+{
+    const auto* self = static_cast<const TickTimer*>(timer);
+    PostMessageW(self->window_, self->message_, self->id_, 0);
 }
 
 void TickTimer::start()
@@ -46,16 +61,18 @@ void TickTimer::stop()
 
 bool TickTimer::takeDue()
 {
-    if (!active_ || WaitForSingleObject(handle_, 0) != WAIT_OBJECT_0)
+    if (!active_)
         return false;
-    signalTaken();
-    return true;
-}
-
-void TickTimer::signalTaken()
-{
-    schedule_.delivered(desktop::TickSchedule::Clock::now());
+    const auto now = desktop::TickSchedule::Clock::now();
+    if (now < schedule_.next()) {
+        // Left from before a stop and a start, or a wake-up a hair before the clock's due time:
+        // the timer is armed again for the due time, which posts once more.
+        arm();
+        return false;
+    }
+    schedule_.delivered(now);
     arm();
+    return true;
 }
 
 void TickTimer::arm()

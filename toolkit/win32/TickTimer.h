@@ -12,11 +12,15 @@ namespace velmora::toolkit::win32 {
 
 /**
  * A waitable timer that falls due on the schedule's grid: high-resolution where Windows has one
- * (10, version 1803 on), else the ordinary kind, which keeps the grid to the system tick.
+ * (10, version 1803 on), else the ordinary kind, which keeps the grid to the system tick. Each due
+ * time posts a message to a window, so that every loop that runs the thread's messages delivers
+ * the tick: the program's own, and those of the system while the user holds a scroll bar, moves
+ * the window or opens its menu.
  */
 class TickTimer final {
 public:
-    explicit TickTimer(int intervalMs);
+    /** Due times post message with wParam id to the window. */
+    TickTimer(int intervalMs, HWND window, UINT message, WPARAM id);
     ~TickTimer();
     TickTimer(const TickTimer&) = delete;
     TickTimer& operator=(const TickTimer&) = delete;
@@ -25,18 +29,23 @@ public:
     void stop();
     bool active() const noexcept { return active_; }
     bool highResolution() const noexcept { return highResolution_; }
-    /** Signalled when a tick falls due. */
-    HANDLE handle() const noexcept { return handle_; }
-    /** Whether it is due now; if so, it is armed for the next due time. */
+    /**
+     * For the posted message: whether a tick is due now; if so, armed for the next due time.
+     * Due times that passed meanwhile merge into this tick; a message left from before a stop is
+     * no tick.
+     */
     bool takeDue();
-    /** A wait on the handle has taken the signal: armed for the next due time. */
-    void signalTaken();
 
 private:
+    static void CALLBACK signalled(void* timer, BOOLEAN);
     void arm();
 
     desktop::TickSchedule schedule_;
     HANDLE handle_ = nullptr;
+    HANDLE wait_ = nullptr;
+    HWND window_ = nullptr;
+    UINT message_ = 0;
+    WPARAM id_ = 0;
     bool highResolution_ = false;
     bool active_ = false;
 };
