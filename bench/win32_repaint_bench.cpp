@@ -9,7 +9,6 @@
 #include <win32/Application.h>
 #include <win32/FormWindow.h>
 
-#include <objbase.h>
 #include <windows.h>
 
 #include <algorithm>
@@ -53,7 +52,6 @@ template <typename Step> void measure(const char* name, FormWindow& window, doub
 
 int main()
 {
-    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     const char* minTime = std::getenv("VELMORA_BENCH_MIN_TIME");
     const double minSeconds = minTime ? std::atof(minTime) : 0.5;
     {
@@ -78,6 +76,5 @@ int main()
             UpdateWindow(handle);
         });
     }
-    CoUninitialize();
     return 0;
 }

@@ -17,7 +17,14 @@ if(WIN32 OR EMSCRIPTEN)
   endif()
 endif()
 if(WIN32)
-  set(VELMORA_WINE_ENV "WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix" "WINEDEBUG=-all" "WINEDLLOVERRIDES=mscoree,mshtml=")
+  # Wine's side for the build: 64-bit, or 32-bit as on a 32-bit Windows (Debian's wine32).
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(VELMORA_WINE_ARCH win64)
+  else()
+    set(VELMORA_WINE_ARCH win32)
+  endif()
+  set(VELMORA_WINE_ENV "WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix" "WINEARCH=${VELMORA_WINE_ARCH}" "WINEDEBUG=-all"
+    "WINEDLLOVERRIDES=mscoree,mshtml=")
   add_test(NAME wine_prefix COMMAND ${PROJECT_SOURCE_DIR}/tests/windows/make-wine-prefix.sh ${VELMORA_WINE})
   set_tests_properties(wine_prefix PROPERTIES LABELS windows FIXTURES_SETUP wine_prefix
     ENVIRONMENT "${VELMORA_WINE_ENV}" TIMEOUT 300)

@@ -9,7 +9,8 @@ memory against two bare Qt 6 windows (bench/bare_window and bench/bare_button_ed
 turn in the same rounds, with openbox and with no window manager, as ratios per round with their
 spread; then, with openbox, the cost and timing of a real run and what the program does at rest.
 Prints one table. Needs the bench preset built (cmake --build --preset
-bench) and the default one (for the program)."""
+bench) and the default one (for the program); with --windows, the windows preset instead of the
+default one."""
 
 import argparse
 import os
@@ -53,13 +54,13 @@ def spread(values):
     return median, f"quartiles {q1:.3f}-{q3:.3f}, range {min(values):.3f}-{max(values):.3f}"
 
 
-def paired_rows(label, results, floors):
+def paired_rows(label, results, floors, target="<= 1.00"):
     """Velmora's medians, and its ratio to each floor taken round by round (both started within
     the same round), with their spread."""
     rows = []
-    for what, index, unit, scale, target in (("start-up to first frame", 0, "ms", 1, "<= 1.00"),
-                                             ("CPU time to first frame", 2, "ms", 1, ""),
-                                             ("peak resident memory", 1, "MiB", 1024, "<= 1.00")):
+    for what, index, unit, scale, goal in (("start-up to first frame", 0, "ms", 1, target),
+                                           ("CPU time to first frame", 2, "ms", 1, ""),
+                                           ("peak resident memory", 1, "MiB", 1024, target)):
         mine = [run[index] for run in results["velmora"]]
         rows.append((f"{what}, {label}", f"{statistics.median(mine) / scale:.1f} {unit}",
                      ", ".join(f"{floor} {statistics.median(run[index] for run in results[floor]) / scale:.1f}"
@@ -67,7 +68,7 @@ def paired_rows(label, results, floors):
         for floor in floors:
             ratios = [a[index] / b[index] for a, b in zip(results["velmora"], results[floor])]
             median, rest = spread(ratios)
-            rows.append((f"  ratio to {floor}", f"median {median:.3f}", rest, target))
+            rows.append((f"  ratio to {floor}", f"median {median:.3f}", rest, goal))
     return rows
 
 
@@ -124,7 +125,9 @@ def main():
     parser.add_argument("--build", default=os.path.join(ROOT, "build"))
     parser.add_argument("--bench-build", default=os.path.join(ROOT, "build-bench"))
     parser.add_argument("--windows", action="store_true",
-                        help="velmora.exe of the windows preset under Wine, against the Linux program")
+                        help="velmora.exe of the windows preset under Wine, against a plain Win32 window with the same "
+                             "content")
+    parser.add_argument("--windows-build", default=os.path.join(ROOT, "build-windows"))
     args = parser.parse_args()
     if args.windows:
         return measure_windows(args)
@@ -192,57 +195,74 @@ def report(rows):
     return 0
 
 
+def wine_loader():
+    """Wine's loader for a 64-bit program: with wine32 installed too, Debian's "wine" is the 32-bit
+    one, which would start the program as a process of its own."""
+    return "/usr/lib/wine/wine64" if os.access("/usr/lib/wine/wine64", os.X_OK) else "wine"
+
+
 def measure_windows(args):
-    """Start-up of velmora.exe under Wine next to the Linux build's, its size, and the timing of a run."""
-    linux = os.path.join(args.build, "app", "velmora")
-    exe = os.path.join(ROOT, "build-windows", "app", "velmora.exe")
+    """velmora.exe under Wine against a plain Win32 window with the same content
+    (bench/bare_win32_window.exe), started in turn in the same rounds: start-up to the first
+    frame, CPU to it and peak memory as ratios per round; the sizes of both programs; then CPU
+    over a run and the run's length from outside."""
+    build = args.windows_build
+    exe = os.path.join(build, "app", "velmora.exe")
+    bare = os.path.join(build, "bench", "bare_win32_window.exe")
     helper = os.path.join(args.bench_build, "bench", "first_frame")
-    desk.EXE, desk.LAUNCHER, desk.WINE = exe, ["wine"], True
-    rows = [("velmora.exe", f"{os.path.getsize(exe) / 1024:.0f} KiB", "statically linked, stripped", "< 1 MiB")]
+    loader = wine_loader()
+    desk.EXE, desk.LAUNCHER, desk.WINE = exe, [loader], True
+    rows = [("size of velmora.exe", f"{os.path.getsize(exe) / 1024:.0f} KiB", "statically linked, stripped", "< 1 MiB"),
+            ("size of bare_win32_window.exe", f"{os.path.getsize(bare) / 1024:.0f} KiB", "the same resources", "")]
     desktop = desk.Desktop()
     # A wine server that stays up, as the system does on Windows: each start then is the program's own.
     server = subprocess.Popen(["wineserver", "-f", "-p"], env=desktop.env, stdout=subprocess.DEVNULL,
                               stderr=subprocess.DEVNULL)
     try:
-        frames = first_frames(desktop, helper, {"wine": ["wine", exe], "linux": [linux]}, args.rounds)
-        w_ms, l_ms = (statistics.median(frames[n][0]) for n in ("wine", "linux"))
-        rows.append(("start-up to first frame, median", f"{w_ms:.1f} ms under Wine", f"Linux build {l_ms:.1f} ms",
-                     ""))
-        app = desk.Velmora(desktop)
-        try:
-            time.sleep(1)
-            before, started = cpu_seconds(app.pid), time.monotonic()
-            app.click(40, 20)
-            # Off the button: Wine polls the pointer while one lies under it, for the hover look.
-            desktop.run("xdotool", "mousemove", "0", "0")
-            time.sleep(51)
-            cpu, wall = cpu_seconds(app.pid) - before, time.monotonic() - started
-            rows.append(("CPU over a whole run", f"{100 * cpu / wall:.3f} % of a core", f"{cpu:.2f} s in {wall:.1f} s",
-                         "the program's process, not the wine server"))
-        finally:
-            app.stop()
-        # Wine writes to its own server as much as to the X server, so the run is timed from outside:
-        # from the click until the last tick has hidden the circle, to a screenshot's time.
-        app = desk.Velmora(desktop)
-        try:
-            time.sleep(1)
-            clicked = time.monotonic()
-            app.click(40, 20)
-            time.sleep(49.5)
-            while desk.circle_in(app.screenshot(), 1.0) is not None and time.monotonic() - clicked < 60:
-                pass
-            rows.append(("run, click to last tick", f"{time.monotonic() - clicked:.2f} s",
-                         "to the first screenshot without the circle", "50.1 s"))
-        finally:
-            app.stop()
+        programs = {"velmora": [loader, exe], "bare_win32_window": [loader, bare]}
+        # A first start of each, not counted, fills the caches that every later start finds.
+        start_ups(desktop, helper, programs, 1)
+        loads = [load_average()]
+        rows += paired_rows("openbox, under Wine", start_ups(desktop, helper, programs, args.rounds),
+                            ("bare_win32_window",), target="<= 1.05")
+        loads.append(load_average())
+        rows.append(("load average, before and after", loads[0], loads[1], f"{os.cpu_count()} cores"))
+        if not args.start_up_only:
+            app = desk.Velmora(desktop)
+            try:
+                time.sleep(1)
+                before, started = cpu_seconds(app.pid), time.monotonic()
+                app.click(40, 20)
+                # Off the button: Wine polls the pointer while one lies under it, for the hover look.
+                desktop.run("xdotool", "mousemove", "0", "0")
+                time.sleep(51)
+                cpu, wall = cpu_seconds(app.pid) - before, time.monotonic() - started
+                rows.append(("CPU over a whole run", f"{100 * cpu / wall:.3f} % of a core",
+                             f"{cpu:.2f} s in {wall:.1f} s, the program's process", "<= 0.5 %"))
+            finally:
+                app.stop()
+            # Wine writes to its own server as much as to the X server, so the run is timed from
+            # outside: from the click until the last tick has hidden the circle, to a screenshot.
+            app = desk.Velmora(desktop)
+            try:
+                time.sleep(1)
+                pressing = time.monotonic()
+                app.click(40, 20)
+                clicked = time.monotonic()
+                time.sleep(49.5)
+                last_with = clicked
+                while desk.circle_in(app.screenshot(), 1.0) is not None and time.monotonic() - clicked < 60:
+                    last_with = time.monotonic()
+                ended = time.monotonic()
+                rows.append(("run, click to last tick", f"{last_with - clicked:.2f}-{ended - pressing:.2f} s",
+                             "between the last screenshot with the circle and the first without", "50.1 s"))
+            finally:
+                app.stop()
     finally:
         server.terminate()
         server.wait()
         desktop.close()
-    print(f"{'measure':36} {'Velmora':22} {'detail':44} target")
-    for row in rows:
-        print(f"{row[0]:36} {row[1]:22} {row[2]:44} {row[3]}")
-    return 0
+    return report(rows)
 
 
 if __name__ == "__main__":

@@ -30,8 +30,11 @@ tests=(
   dbus-x11
   # Wayland sessions and Qt's own texts
   weston xwayland qt6-wayland qt6-translations-l10n
-  # the Windows program, cross-built and run under Wine
+  # the Windows programs, 64- and 32-bit, cross-built and run under Wine (wine32 on the i386
+  # architecture, which is added for it); the picture decoded at build time; signing
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev googletest wine wine64 msitools
+  g++-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-i686-dev wine32:i386
+  libjpeg-turbo-progs osslsigncode openssl
   # its installer, built with WiX on Debian
   wixl
   # the web page: emscripten, the window font cut down with the font tools, and two browsers that
@@ -70,6 +73,18 @@ done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 sudo=()
+if [ "$(id -u)" -ne 0 ] && command -v sudo >/dev/null; then
+  sudo=(sudo)
+fi
+# Debian's wine32 is a package of the i386 architecture.
+if [[ " ${missing[*]} " == *":i386 "* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+  if [ "$(id -u)" -ne 0 ] && [ ${#sudo[@]} -eq 0 ]; then
+    echo "setup: wine32 needs the i386 architecture; as root, run: dpkg --add-architecture i386" >&2
+    exit 1
+  fi
+  echo "setup: adding the i386 architecture (dpkg --add-architecture i386), for wine32, which runs the 32-bit Windows program's tests"
+  "${sudo[@]}" dpkg --add-architecture i386
+fi
 if [ "$(id -u)" -ne 0 ]; then
   if ! command -v sudo >/dev/null; then
     echo "setup: these packages are missing: ${missing[*]}" >&2

@@ -10,7 +10,6 @@
 #include <win32/Application.h>
 #include <win32/FormWindow.h>
 
-#include <objbase.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -35,7 +34,6 @@ int main(int argc, char** argv)
         return 64;
     }
     const long number = std::strtol(argv[2], nullptr, 10);
-    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     int status = 0;
     {
         velmora::toolkit::win32::FormWindow window(velmora::app::velmoraProgram());
@@ -47,6 +45,5 @@ int main(int argc, char** argv)
         });
         status = velmora::toolkit::win32::runWindow(window);
     }
-    CoUninitialize();
     return status;
 }

@@ -9,8 +9,6 @@
 #include <win32/FormWindow.h>
 #include <win32/TickTimer.h>
 
-#include <objbase.h>
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -45,9 +43,6 @@ void setShift(bool down)
 
 class Win32Window : public testing::Test {
 protected:
-    static void SetUpTestSuite() { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
-    static void TearDownTestSuite() { CoUninitialize(); }
-
     void SetUp() override
     {
         window = std::make_unique<FormWindow>(velmora::app::velmoraProgram());
@@ -247,10 +242,9 @@ TEST(TickTimer, WithoutAWaitableTimerWakesTheLoopWithAWindowTimerInsteadOfSpinni
     const HWND owner = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
     ASSERT_NE(owner, nullptr);
     {
-        TickTimer timer(100, owner, 7, TickTimer::Kind::WindowTimer);
+        TickTimer timer(100, owner, WM_APP, 7, TickTimer::Kind::WindowTimer);
+        // No waitable timer: the loop waits for messages alone, WM_TIMER among them.
         EXPECT_EQ(timer.kind(), TickTimer::Kind::WindowTimer);
-        // No handle for the loop to wait on, so it waits for messages alone.
-        EXPECT_EQ(timer.handle(), nullptr);
         // Started as if 150 ms ago: one tick is due now, the next only on the grid after it.
         timer.start(Clock::now() - std::chrono::milliseconds(150));
         EXPECT_TRUE(timer.takeDue());
@@ -263,9 +257,8 @@ TEST(TickTimer, WithoutAWaitableTimerWakesTheLoopWithAWindowTimerInsteadOfSpinni
         EXPECT_FALSE(timer.takeDue());
     }
     {
-        TickTimer timer(100, owner, 8);
+        TickTimer timer(100, owner, WM_APP, 8);
         EXPECT_EQ(timer.kind(), TickTimer::Kind::Waitable);
-        EXPECT_NE(timer.handle(), nullptr);
     }
     DestroyWindow(owner);
 }

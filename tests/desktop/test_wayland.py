@@ -5,14 +5,13 @@
 """Velmora in Wayland sessions under weston: natively where no X server is reachable, and on the
 X server where XWayland is there too."""
 
-import re
 import subprocess
-import tempfile
 import unittest
 
 import test_desktop
 from desktop import CAPTION, EXE, wait_for
 from wayland import Weston
+from wlproxy import ProtocolProxy
 
 BACKGROUND = (128, 128, 255)
 
@@ -29,29 +28,18 @@ def longest_run(image, colour):
     return best
 
 
-def messages(log):
-    """The protocol messages that libwayland traces with WAYLAND_DEBUG, in order: (sent,
-    interface, message, arguments). Its releases write an object each their own way (xdg_toplevel@15
-    or xdg_toplevel#15) and put a queue's name before the message or not; the message is the same."""
-    found = []
-    for line in log.splitlines():
-        traced = re.match(r"\[[\d. ]+\]\s*(?:\{[^}]*\}\s*)?(->\s*)?(\w+)[@#]\d+\.(\w+)\((.*)\)\s*$", line)
-        if traced:
-            found.append((bool(traced.group(1)), traced.group(2), traced.group(3), traced.group(4)))
-    return found
-
-
 class WaylandOnly(unittest.TestCase):
-    """No X server: the program talks Wayland itself; its protocol messages are read from WAYLAND_DEBUG."""
+    """No X server: the program talks Wayland itself; what it asks of its toplevel is read from the
+    wire, through a proxy in front of the compositor."""
 
     @classmethod
     def setUpClass(cls):
         cls.session = Weston()
-        cls.protocol = tempfile.TemporaryFile()
-        cls.process = None
+        cls.proxy = cls.process = None
         try:
-            cls.process = subprocess.Popen([EXE], env=dict(cls.session.env, WAYLAND_DEBUG="1"),
-                                           stdout=subprocess.DEVNULL, stderr=cls.protocol)
+            cls.proxy = ProtocolProxy(cls.session.runtime, cls.session.socket)
+            cls.process = subprocess.Popen([EXE], env=dict(cls.session.env, WAYLAND_DISPLAY=cls.proxy.name),
+                                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             # Shown once the compositor has configured the toplevel and the program has committed a frame.
             wait_for(cls.first_frame, what="the first frame")
         except BaseException:
@@ -61,7 +49,7 @@ class WaylandOnly(unittest.TestCase):
     @classmethod
     def first_frame(cls):
         configured = False
-        for sent, interface, message, _ in messages(cls.log()):
+        for sent, interface, message, _ in cls.proxy.messages():
             configured = configured or (not sent and (interface, message) == ("xdg_toplevel", "configure"))
             if configured and sent and (interface, message) == ("wl_surface", "commit"):
                 return True
@@ -72,28 +60,24 @@ class WaylandOnly(unittest.TestCase):
         if cls.process:
             cls.process.kill()
             cls.process.wait()
-        cls.protocol.close()
+        if cls.proxy:
+            cls.proxy.close()
         cls.session.close()
 
-    @classmethod
-    def log(cls):
-        cls.protocol.seek(0)
-        return cls.protocol.read().decode(errors="replace")
-
     def requests(self, interface, name):
-        return [arguments for sent, i, message, arguments in messages(self.log())
+        return [arguments for sent, i, message, arguments in self.proxy.messages()
                 if sent and (i, message) == (interface, name)]
 
     def test_the_toplevel_has_a_fixed_size_the_app_id_and_the_caption(self):
         minimum, maximum = self.requests("xdg_toplevel", "set_min_size"), self.requests("xdg_toplevel", "set_max_size")
-        self.assertEqual(minimum[0], "461, 389")
+        self.assertEqual(minimum[0], (461, 389))
         self.assertEqual(minimum[-1], maximum[-1])
         # Sizes count what the window geometry counts: Qt 6.8 counts the frame it draws round the
         # client area, Qt 6.4 leaves it out; either way the size is fixed.
-        geometry = self.requests("xdg_surface", "set_window_geometry")[-1].split(", ")[2:]
-        self.assertIn(minimum[-1], ("461, 389", ", ".join(geometry)))
-        self.assertEqual(self.requests("xdg_toplevel", "set_app_id"), ['"example.velmora.Velmora"'])
-        self.assertEqual(self.requests("xdg_toplevel", "set_title"), [f'"{CAPTION}"'])
+        geometry = self.requests("xdg_surface", "set_window_geometry")[-1][2:]
+        self.assertIn(minimum[-1], ((461, 389), geometry))
+        self.assertEqual(self.requests("xdg_toplevel", "set_app_id"), [("example.velmora.Velmora",)])
+        self.assertEqual(self.requests("xdg_toplevel", "set_title"), [(CAPTION,)])
 
     def test_the_screen_shows_the_whole_client_area(self):
         # A row of the window's background between the title and the arrow spans the client area.

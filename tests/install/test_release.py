@@ -63,8 +63,10 @@ class OtherRelease(FreshDebianTestCase):
         log_path = os.path.join(BUILD, f"release-{self.suite}.log")
         started = time.monotonic()
         with open(log_path, "w", encoding="utf-8") as log:
+            # As a user runs it; under CI, with warnings as errors there too.
+            env = dict(ROOT_ENV, **{name: os.environ[name] for name in ("CI",) if name in os.environ})
             result = subprocess.run(in_root(self.root, "sh", "-c", "cd /src && ./scripts/test.sh"),
-                                    env=ROOT_ENV, stdout=log, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL,
+                                    env=env, stdout=log, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL,
                                     timeout=5400)
         with open(log_path, encoding="utf-8", errors="replace") as log:
             text = log.read()

@@ -22,6 +22,11 @@ BUILT_EXE = pathlib.Path(os.environ["VELMORA_BUILT_EXE"])
 SOURCE_DIR = pathlib.Path(os.environ["VELMORA_SOURCE_DIR"])
 PREFIX = pathlib.Path(os.environ["VELMORA_MSI_PREFIX"])
 ICON = SOURCE_DIR / "app/content/velmora.ico"
+# x64, or x86 for the 32-bit package, which a 32-bit Windows installs (Wine's 32-bit side).
+ARCH = os.environ.get("VELMORA_MSI_ARCH", "x64")
+WINEARCH = "win64" if ARCH == "x64" else "win32"
+PROGRAM_FILES = "ProgramFiles64Folder" if ARCH == "x64" else "ProgramFilesFolder"
+DOWNGRADE_REFUSAL = "Вече е инсталирана по-нова версия на Velmora."
 
 VERSION = "1.00"
 # Never to change: a later version finds and replaces this one by it.
@@ -31,8 +36,10 @@ UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall"
 
 
 def product_code(version):
-    """The ProductCode of a version: a name-based UUID of it under the UpgradeCode."""
-    return "{%s}" % str(uuid.uuid5(uuid.UUID(UPGRADE_CODE), version)).upper()
+    """The ProductCode of a version: a name-based UUID of it (and of the architecture, but for
+    x64) under the UpgradeCode."""
+    name = version if ARCH == "x64" else f"{version}-{ARCH}"
+    return "{%s}" % str(uuid.uuid5(uuid.UUID(UPGRADE_CODE), name)).upper()
 
 
 def packed(guid):
@@ -73,16 +80,21 @@ def shortcut_fields(lnk):
 
 
 class Wine:
-    """Wine in one prefix, silent, writing nothing outside it (no menu entries on the host)."""
+    """Wine in one prefix, silent, writing nothing outside it (no menu entries on the host). Its
+    programs (msiexec, reg) are those of the prefix's own side, as on Windows: "wine" alone starts
+    the 32-bit ones where Debian's wine32 is installed beside a 64-bit Wine."""
+
+    LOADER = next((path for path in (shutil.which("wine64"), "/usr/lib/wine/wine64")
+                   if WINEARCH == "win64" and path and os.access(path, os.X_OK)), "wine")
 
     def __init__(self, prefix):
         self.prefix = pathlib.Path(prefix)
-        self.env = dict(os.environ, WINEPREFIX=str(self.prefix), WINEARCH="win64", WINEDEBUG="-all",
+        self.env = dict(os.environ, WINEPREFIX=str(self.prefix), WINEARCH=WINEARCH, WINEDEBUG="-all",
                         WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml=")
         self.env.pop("DISPLAY", None)
 
     def run(self, *args, timeout=300):
-        return subprocess.run(["wine", *args], env=self.env, capture_output=True, text=True, timeout=timeout)
+        return subprocess.run([self.LOADER, *args], env=self.env, capture_output=True, text=True, timeout=timeout)
 
     def create(self):
         if self.prefix.exists():
@@ -101,9 +113,10 @@ class Wine:
     def stop(self):
         subprocess.run(["wineserver", "--kill"], env=self.env, timeout=60)
 
-    def msiexec(self, action, msi):
+    def msiexec(self, action, msi, *properties):
         # A path on Wine's Z: drive, which is the host's root.
-        return self.run("msiexec", action, "Z:" + str(pathlib.Path(msi).resolve()).replace("/", "\\"), "/qn")
+        return self.run("msiexec", action, "Z:" + str(pathlib.Path(msi).resolve()).replace("/", "\\"), "/qn",
+                        *properties)
 
     def reg_values(self, key):
         """The values of a registry key as a dict, or None when the key is not there."""
@@ -178,7 +191,31 @@ class Tables(unittest.TestCase):
         self.assertEqual(rows["WIX_UPGRADE_DETECTED"], (UPGRADE_CODE, "", VERSION))
         self.assertEqual(rows["WIX_DOWNGRADE_DETECTED"], (UPGRADE_CODE, VERSION, ""))
         self.assertIn("RemoveExistingProducts", [row[0] for row in table(MSI, "InstallExecuteSequence")])
-        self.assertEqual([row[0] for row in table(MSI, "LaunchCondition")], ["NOT WIX_DOWNGRADE_DETECTED"])
+        self.assertEqual(table(MSI, "LaunchCondition"), [("NOT WIX_DOWNGRADE_DETECTED", DOWNGRADE_REFUSAL)])
+
+    def test_the_program_file_is_versioned(self):
+        # File, Component_, FileName, FileSize, Version, ...
+        (row,) = table(MSI, "File")
+        self.assertEqual(row[4], "1.0.0.0")
+
+    def test_the_chosen_folder_is_stored_and_found_again_by_an_upgrade(self):
+        # Registry, Root, Key, Name, Value, Component_; RegLocator, Root, Key, Name, Type
+        (value,) = table(MSI, "Registry")
+        self.assertEqual(value[1:], ("2", r"Software\Velmora", "InstallFolder", "[INSTALLDIR]", "Program"))
+        self.assertEqual(table(MSI, "AppSearch"), [("INSTALLDIR", "ChosenFolder")])
+        # Raw, in the registry view of the program's architecture.
+        self.assertEqual(table(MSI, "RegLocator"),
+                         [("ChosenFolder", "2", r"Software\Velmora", "InstallFolder", "18" if ARCH == "x64" else "2")])
+        for sequence in ("InstallExecuteSequence", "InstallUISequence"):
+            actions = {row[0]: int(row[2]) for row in table(MSI, sequence)}
+            self.assertLess(actions["AppSearch"], actions["CostFinalize"], sequence)
+
+    def test_the_architecture_is_the_programs(self):
+        platform = subprocess.run(["msiinfo", "suminfo", str(MSI)], capture_output=True, text=True,
+                                  check=True).stdout
+        self.assertRegex(platform, r"Template: " + ("x64" if ARCH == "x64" else "Intel") + r";")
+        (component,) = table(MSI, "Component")
+        self.assertEqual(int(component[3]) & 256 != 0, ARCH == "x64", "msidbComponentAttributes64bit")
 
     def test_the_program_goes_to_its_own_folder_in_program_files(self):
         # File, Component_, FileName, ...; Component, ComponentId, Directory_, ...
@@ -187,7 +224,7 @@ class Tables(unittest.TestCase):
         components = {row[0]: row for row in table(MSI, "Component")}
         directories = {row[0]: row for row in table(MSI, "Directory")}
         folder = directories[components[files[0][1]][2]]
-        self.assertEqual((folder[2], folder[1]), ("Velmora", "ProgramFiles64Folder"))
+        self.assertEqual((folder[2], folder[1]), ("Velmora", PROGRAM_FILES))
 
     def test_the_shortcut_starts_the_program_with_its_icon(self):
         # Shortcut, Directory_, Name, Component_, Target, Arguments, Description, Hotkey, Icon_, ...
@@ -199,7 +236,7 @@ class Tables(unittest.TestCase):
         self.assertEqual(dict(table(MSI, "Property"))["ARPPRODUCTICON"], "velmora.ico")
 
     def test_nothing_else_is_installed(self):
-        for name in ("Registry", "ServiceInstall", "ServiceControl", "CustomAction", "RemoveFile", "CreateFolder"):
+        for name in ("ServiceInstall", "ServiceControl", "CustomAction", "RemoveFile", "CreateFolder"):
             with self.subTest(table=name):
                 self.assertEqual(table(MSI, name), [])
 
@@ -281,21 +318,26 @@ class Upgrade(unittest.TestCase):
     """A later version, built from the same source, replaces this one in place; this one does
     not replace the later one."""
 
-    def test_a_later_version_replaces_this_one(self):
+    def test_a_later_version_replaces_this_one_in_the_folder_chosen_at_install(self):
         folder = pathlib.Path(tempfile.mkdtemp(prefix="velmora-upgrade-"))
         self.addCleanup(shutil.rmtree, folder)
         later = build_package(folder, "1.01")
         wine = Wine(folder / "prefix")
         wine.create()
         self.addCleanup(wine.stop)
-        self.assertEqual(wine.msiexec("/i", MSI).returncode, 0)
+        chosen = r"C:\School\Physics\Velmora"
+        self.assertEqual(wine.msiexec("/i", MSI, f"INSTALLDIR={chosen}").returncode, 0)
+        self.assertTrue(wine.host_path(chosen + r"\velmora.exe").exists())
 
         self.assertEqual(wine.msiexec("/i", later).returncode, 0)
         self.assertIsNone(wine.reg_values(rf"{UNINSTALL_KEY}\{product_code(VERSION)}"))
         entry = wine.reg_values(rf"{UNINSTALL_KEY}\{product_code('1.01')}")
         self.assertEqual(entry and entry["DisplayVersion"], "1.01")
         self.assertEqual(len(wine.start_menu_shortcuts("Velmora")), 1)
-        self.assertTrue(wine.host_path(INSTALLED_EXE).exists())
+        self.assertTrue(wine.host_path(chosen + r"\velmora.exe").exists(), "the upgrade left the chosen folder")
+        self.assertFalse(wine.host_path(INSTALLED_EXE).exists(), "the upgrade went to the default folder")
+        (lnk,) = wine.start_menu_shortcuts("Velmora")
+        self.assertEqual(shortcut_fields(lnk)[0], chosen + r"\velmora.exe")
 
         refused = wine.msiexec("/i", MSI)
         self.assertNotEqual(refused.returncode, 0, "an earlier version replaced a later one")
@@ -304,12 +346,21 @@ class Upgrade(unittest.TestCase):
 
 
 def build_package(folder, version):
-    """This package as another version would be: the same source, the version's own ProductCode."""
+    """This package as another version would be: the same source, the version's own ProductCode,
+    finished by the build's own step."""
     shutil.copy(BUILT_EXE, folder / "velmora.exe")
     shutil.copy(ICON, folder / "velmora.ico")
     output = folder / f"velmora-{version}.msi"
-    subprocess.run(["wixl", "--arch", "x64", "--output", str(output), "-D", f"Version={version}",
+    wxs = SOURCE_DIR / "packaging/windows/velmora.wxs"
+    subprocess.run(["wixl", "--arch", ARCH, "--output", str(output), "-D", f"Version={version}",
                     "-D", f"ProductCode={product_code(version).strip('{}')}", "-D", "ExeSource=velmora.exe",
-                    "-D", "IconSource=velmora.ico", str(SOURCE_DIR / "packaging/windows/velmora.wxs")],
+                    "-D", "IconSource=velmora.ico", "-D", f"ProgramFiles={PROGRAM_FILES}",
+                    "-D", f"Win64={'yes' if ARCH == 'x64' else 'no'}", str(wxs)],
                    cwd=folder, capture_output=True, check=True)
+    subprocess.run(["cmake", f"-DMSI={output}", f"-DWXS={wxs}", f"-DVERSION={version}", "-P",
+                    str(SOURCE_DIR / "packaging/windows/finish-package.cmake")], capture_output=True, check=True)
     return output
+
+
+if __name__ == "__main__":
+    unittest.main()

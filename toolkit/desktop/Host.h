@@ -166,6 +166,8 @@ public:
     FormRuntime& runtime() noexcept { return runtime_; }
     const FormRuntime& runtime() const noexcept { return runtime_; }
     const WindowDescription& window() const noexcept { return runtime_.program().window; }
+    /** The records as the desktop shows them now, which a repaint or a screen reader reads. */
+    const ShownRecords& shown() const noexcept { return shown_; }
 
     /** The index of a control by name and element, if there is one. */
     std::optional<std::size_t> indexOf(std::string_view name, std::optional<std::int16_t> element = {}) const;

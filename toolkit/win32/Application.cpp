@@ -7,32 +7,25 @@
 #include "Content.h"
 #include "FormWindow.h"
 
-#include <objbase.h>
 #include <windows.h>
 
 namespace velmora::toolkit::win32 {
 
 namespace {
 
-// Waits for a message or a timer falling due, whichever comes first.
+// The timers' due times arrive as messages too, so that this loop and every modal loop of the
+// system deliver them alike.
 int runMessageLoop(FormWindow& window)
 {
+    MSG message;
     for (;;) {
-        HANDLE handles[MAXIMUM_WAIT_OBJECTS - 1];
-        const std::size_t count = window.waitHandles(handles, std::size(handles));
-        const DWORD woken
-            = MsgWaitForMultipleObjectsEx(DWORD(count), handles, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-        if (woken < WAIT_OBJECT_0 + count)
-            window.handleSignalled(woken - WAIT_OBJECT_0);
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (message.message == WM_QUIT)
-                return int(message.wParam);
-            if (window.preTranslate(message))
-                continue;
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
+        const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+        if (got == 0 || got == -1)
+            return got == 0 ? int(message.wParam) : 1;
+        if (window.preTranslate(message))
+            continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
     }
 }
 
@@ -79,16 +72,8 @@ int runWindow(FormWindow& window)
 
 int runProgram(ProgramDescription program)
 {
-    // The picture decoder is a COM component.
-    const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
-    int status = 0;
-    {
-        FormWindow window(std::move(program));
-        status = runWindow(window);
-    }
-    if (com)
-        CoUninitialize();
-    return status;
+    FormWindow window(std::move(program));
+    return runWindow(window);
 }
 
 } // namespace velmora::toolkit::win32

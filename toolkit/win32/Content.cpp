@@ -4,25 +4,12 @@
 
 #include "Content.h"
 
-#include <wincodec.h>
-
 #include <cstdio>
 #include <cstdlib>
 
 namespace velmora::toolkit::win32 {
 
 namespace {
-
-template <typename Interface> struct Com {
-    Interface* p = nullptr;
-    ~Com()
-    {
-        if (p)
-            p->Release();
-    }
-    Interface** out() noexcept { return &p; }
-    Interface* operator->() const noexcept { return p; }
-};
 
 UINT codePage(const std::string& encoding)
 {
@@ -81,37 +68,22 @@ std::wstring decodeText(std::string_view bytes, const std::string& encoding)
     return text;
 }
 
-Picture decodePicture(std::string_view bytes)
+Picture pictureResource(const std::string& name)
 {
-    Picture picture;
-    Com<IWICImagingFactory> factory;
-    Com<IWICStream> stream;
-    Com<IWICBitmapDecoder> decoder;
-    Com<IWICBitmapFrameDecode> frame;
-    Com<IWICFormatConverter> converter;
-    UINT width = 0, height = 0;
-    auto* data = reinterpret_cast<BYTE*>(const_cast<char*>(bytes.data()));
-    const bool decoded = !bytes.empty()
-        && SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
-            reinterpret_cast<void**>(factory.out())))
-        && SUCCEEDED(factory->CreateStream(stream.out()))
-        && SUCCEEDED(stream->InitializeFromMemory(data, DWORD(bytes.size())))
-        && SUCCEEDED(factory->CreateDecoderFromStream(stream.p, nullptr, WICDecodeMetadataCacheOnDemand, decoder.out()))
-        && SUCCEEDED(decoder->GetFrame(0, frame.out())) && SUCCEEDED(factory->CreateFormatConverter(converter.out()))
-        && SUCCEEDED(converter->Initialize(
-            frame.p, GUID_WICPixelFormat32bppPBGRA, WICBitmapDitherTypeNone, nullptr, 0, WICBitmapPaletteTypeCustom))
-        && SUCCEEDED(converter->GetSize(&width, &height));
-    if (decoded) {
-        picture.pixels.resize(std::size_t(width) * height);
-        if (SUCCEEDED(converter->CopyPixels(
-                nullptr, width * 4, UINT(picture.pixels.size() * 4), reinterpret_cast<BYTE*>(picture.pixels.data())))) {
-            picture.width = int(width);
-            picture.height = int(height);
-            return picture;
-        }
+    const HMODULE module = GetModuleHandleW(nullptr);
+    const std::wstring resource = widen(name);
+    HRSRC found = FindResourceW(module, resource.c_str(), MAKEINTRESOURCEW(2)); // RT_BITMAP
+    HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
+    const auto* info = static_cast<const BITMAPINFO*>(loaded ? LockResource(loaded) : nullptr);
+    if (!info || SizeofResource(module, found) < sizeof(BITMAPINFOHEADER)) {
+        std::fprintf(stderr, "Velmora: cannot read %s\n", name.c_str());
+        return {};
     }
-    std::fprintf(stderr, "Velmora: cannot decode a picture\n");
-    return {};
+    // A packed bitmap: the header, the colour table if any, then the rows.
+    const BITMAPINFOHEADER& header = info->bmiHeader;
+    const DWORD colours = header.biClrUsed ? header.biClrUsed : (header.biBitCount <= 8 ? 1u << header.biBitCount : 0);
+    const auto* bits = reinterpret_cast<const char*>(info) + header.biSize + colours * sizeof(RGBQUAD);
+    return { info, bits, int(header.biWidth), int(header.biHeight < 0 ? -header.biHeight : header.biHeight) };
 }
 
 HICON loadIcon(const std::string& name, int size)

@@ -6,10 +6,8 @@
 
 #include <windows.h>
 
-#include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace velmora::toolkit::win32 {
 
@@ -19,13 +17,15 @@ std::string_view contentBytes(const std::string& name);
 /** Text in the named code page ("windows-1251"; UTF-8 if none), as stored. */
 std::wstring decodeText(std::string_view bytes, const std::string& encoding);
 
-/** A picture decoded by the system (WIC): premultiplied 0xAARRGGBB pixels, row after row. */
+/** A picture decoded when the program was built: a bitmap resource, drawn from where it lies. */
 struct Picture {
+    const BITMAPINFO* info = nullptr;
+    const void* bits = nullptr;
     int width = 0;
     int height = 0;
-    std::vector<std::uint32_t> pixels;
 };
-Picture decodePicture(std::string_view bytes);
+/** The bitmap resource that the build made of the named picture file. */
+Picture pictureResource(const std::string& name);
 
 /** The named icon resource at a size in pixels. */
 HICON loadIcon(const std::string& name, int size);

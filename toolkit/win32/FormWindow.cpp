@@ -6,6 +6,8 @@
 
 #include "Application.h"
 
+#include <oleacc.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -15,11 +17,9 @@ namespace {
 
 constexpr wchar_t windowClass[] = L"VelmoraForm";
 constexpr wchar_t pictureClass[] = L"VelmoraPicture";
-// Polls the timers while a modal loop of the system (moving the window, its menu) runs instead
-// of ours.
-constexpr UINT_PTR modalLoopTimer = 1;
-// Window timers that stand in for waitable ones that could not be made: one per control.
-constexpr UINT_PTR fallbackTimers = 0x100;
+// A timer's due time, posted to the window with the timer's control index as wParam; a window
+// timer that stands in for a waitable one has that index as its id.
+constexpr UINT tickMessage = WM_APP + 1;
 
 template <typename Function> Function systemFunction(const wchar_t* module, const char* name)
 {
@@ -27,7 +27,8 @@ template <typename Function> Function systemFunction(const wchar_t* module, cons
     return loaded ? reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(loaded, name))) : nullptr;
 }
 
-// Per monitor from Windows 10 1607; the system's dpi before that.
+// The window's own from Windows 10 1607; its monitor's from 8.1 (shcore, which 7 lacks); the
+// system's before that.
 UINT dpiOf(HWND window)
 {
     using GetDpiForWindow = UINT(WINAPI*)(HWND);
@@ -35,6 +36,19 @@ UINT dpiOf(HWND window)
     if (forWindow) {
         if (const UINT dpi = forWindow(window))
             return dpi;
+    }
+    using GetDpiForMonitor = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+    static const auto forMonitor = [] {
+        const HMODULE shcore = LoadLibraryExW(L"shcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        return shcore
+            ? reinterpret_cast<GetDpiForMonitor>(reinterpret_cast<void*>(GetProcAddress(shcore, "GetDpiForMonitor")))
+            : nullptr;
+    }();
+    if (forMonitor) {
+        constexpr int effectiveDpi = 0; // MDT_EFFECTIVE_DPI
+        UINT x = 0, y = 0;
+        if (SUCCEEDED(forMonitor(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), effectiveDpi, &x, &y)) && y)
+            return y;
     }
     const HDC screen = GetDC(nullptr);
     const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
@@ -75,6 +89,11 @@ void fillRect(HDC dc, const RECT& area, COLORREF colour)
 {
     SetDCBrushColor(dc, colour);
     FillRect(dc, &area, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+}
+
+FormWindow* ownerOf(HWND window)
+{
+    return reinterpret_cast<FormWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
 }
 
 // The text box's lines end in CR LF, as the edit control wants them.
@@ -221,7 +240,7 @@ void FormWindow::createChild(const desktop::ChildSpec& spec)
     const auto [x, y, width, height] = spec.place;
     switch (control.kind) {
     case ControlKind::PictureBox:
-        child.picture = decodePicture(contentBytes(control.content));
+        child.picture = pictureResource(control.content);
         child.background = control.backColour.value_or(0xFFFFFF);
         child.handle = CreateWindowExW(
             0, pictureClass, L"", WS_CHILD | WS_TABSTOP, x, y, width, height, window_, id, instance, this);
@@ -232,6 +251,13 @@ void FormWindow::createChild(const desktop::ChildSpec& spec)
         child.handle = CreateWindowExW(0, L"BUTTON", child.caption.c_str(),
             WS_CHILD | WS_TABSTOP | (control.backColour ? BS_OWNERDRAW : BS_PUSHBUTTON), x, y, width, height, window_,
             id, instance, nullptr);
+        // The system's button, but for what a screen reader is told of it: a button drawn by
+        // the program is still a push button.
+        if (child.handle) {
+            SetWindowLongPtrW(child.handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+            buttonProc_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+                child.handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FormWindow::systemControlProc)));
+        }
         break;
     case ControlKind::TextBox: {
         const std::wstring text = withCrLf(spec.text);
@@ -239,6 +265,12 @@ void FormWindow::createChild(const desktop::ChildSpec& spec)
         child.handle = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", text.c_str(),
             WS_CHILD | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | ES_LEFT, x, y, width,
             height, window_, id, instance, nullptr);
+        // The system's edit, but for the name and description that a screen reader reads.
+        if (child.handle) {
+            SetWindowLongPtrW(child.handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+            editProc_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+                child.handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FormWindow::systemControlProc)));
+        }
         break;
     }
     case ControlKind::Timer:
@@ -299,7 +331,7 @@ void FormWindow::startTimer(std::size_t index, std::chrono::milliseconds interva
 {
     std::unique_ptr<TickTimer>& timer = timers_[index];
     if (!timer)
-        timer = std::make_unique<TickTimer>(int(interval.count()), window_, fallbackTimers + index);
+        timer = std::make_unique<TickTimer>(int(interval.count()), window_, tickMessage, index);
     timer->start();
 }
 
@@ -380,32 +412,6 @@ void FormWindow::quit(int status)
         DestroyWindow(window_);
     else
         PostQuitMessage(status);
-}
-
-std::size_t FormWindow::waitHandles(HANDLE* handles, std::size_t capacity) const
-{
-    std::size_t count = 0;
-    for (const auto& timer : timers_) {
-        // A window timer wakes the loop with a message of its own.
-        if (timer && timer->active() && timer->handle() && count < capacity)
-            handles[count++] = timer->handle();
-    }
-    return count;
-}
-
-void FormWindow::handleSignalled(std::size_t place)
-{
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < timers_.size(); ++i) {
-        TickTimer* timer = timers_[i].get();
-        if (!timer || !timer->active() || !timer->handle())
-            continue;
-        if (count++ == place) {
-            timer->signalTaken();
-            host_.timerDue(i);
-            return;
-        }
-    }
 }
 
 bool FormWindow::preTranslate(const MSG& message)
@@ -518,23 +524,17 @@ LRESULT FormWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
         limits->ptMaxTrackSize.y = std::max(limits->ptMaxTrackSize.y, frameSize_.cy);
         return 0;
     }
-    case WM_ENTERSIZEMOVE:
-    case WM_ENTERMENULOOP:
-        SetTimer(window_, modalLoopTimer, USER_TIMER_MINIMUM, nullptr);
-        break;
-    case WM_EXITSIZEMOVE:
-    case WM_EXITMENULOOP:
-        KillTimer(window_, modalLoopTimer);
-        break;
+    case tickMessage:
     case WM_TIMER:
-        if (wParam == modalLoopTimer || wParam >= fallbackTimers) {
-            for (std::size_t i = 0; i < timers_.size(); ++i) {
-                TickTimer* timer = timers_[i].get();
-                if (timer && (wParam == modalLoopTimer || wParam == timer->id()) && timer->takeDue())
-                    host_.timerDue(i);
-            }
+        if (wParam < timers_.size() && timers_[wParam]) {
+            if (timers_[wParam]->takeDue())
+                host_.timerDue(wParam);
             return 0;
         }
+        break;
+    case WM_GETOBJECT:
+        if (const LRESULT object = answerGetObject(window_, wParam, lParam, surfaceAnswers()))
+            return object;
         break;
     case WM_CLOSE:
         host_.close();
@@ -544,7 +544,6 @@ LRESULT FormWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         // Destroyed by any means, the program ends with its window.
         destroying_ = true;
-        KillTimer(window_, modalLoopTimer);
         host_.close();
         PostQuitMessage(exitCode_);
         return 0;
@@ -611,20 +610,13 @@ LRESULT FormWindow::onPictureMessage(HWND picture, UINT message, WPARAM wParam, 
         fillRect(dc, client, child ? child->background : 0xFFFFFF);
         if (child && child->picture.width > 0) {
             const Picture& image = child->picture;
-            BITMAPINFO info {};
-            info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-            info.bmiHeader.biWidth = image.width;
-            info.bmiHeader.biHeight = -image.height;
-            info.bmiHeader.biPlanes = 1;
-            info.bmiHeader.biBitCount = 32;
-            info.bmiHeader.biCompression = BI_RGB;
             // The picture's pixels are 96-dpi pixels. Whole scale factors double them exactly;
             // others need smoothing to stay even.
             const bool whole = scale_ == std::round(scale_);
             SetStretchBltMode(dc, whole ? COLORONCOLOR : HALFTONE);
             SetBrushOrgEx(dc, 0, 0, nullptr);
             StretchDIBits(dc, 0, 0, int(std::lround(image.width * scale_)), int(std::lround(image.height * scale_)), 0,
-                0, image.width, image.height, image.pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+                0, image.width, image.height, image.bits, image.info, DIB_RGB_COLORS, SRCCOPY);
         }
         if (GetFocus() == picture)
             DrawFocusRect(dc, &client);
@@ -640,9 +632,67 @@ LRESULT FormWindow::onPictureMessage(HWND picture, UINT message, WPARAM wParam, 
     case WM_LBUTTONDOWN:
         SetFocus(picture);
         return 0;
+    case WM_GETOBJECT:
+        if (const LRESULT object = answerGetObject(picture, wParam, lParam, childAnswers(picture, ROLE_SYSTEM_GRAPHIC)))
+            return object;
+        return DefWindowProcW(picture, message, wParam, lParam);
     default:
         return DefWindowProcW(picture, message, wParam, lParam);
     }
+}
+
+LRESULT CALLBACK FormWindow::systemControlProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    wchar_t kind[8] {};
+    GetClassNameW(control, kind, 8);
+    const bool button = lstrcmpiW(kind, L"Button") == 0;
+    if (message == WM_GETOBJECT) {
+        if (FormWindow* owner = ownerOf(control)) {
+            const std::optional<long> role = button ? std::optional<long>(ROLE_SYSTEM_PUSHBUTTON) : std::nullopt;
+            if (const LRESULT object = answerGetObject(control, wParam, lParam, owner->childAnswers(control, role)))
+                return object;
+        }
+    }
+    return CallWindowProcW(button ? buttonProc_ : editProc_, control, message, wParam, lParam);
+}
+
+AccessibleAnswers FormWindow::childAnswers(HWND handle, std::optional<long> role) const
+{
+    AccessibleAnswers answers;
+    const auto index = indexOfChild(handle);
+    if (!index)
+        return answers;
+    const ControlDescription& control = host_.window().controls[*index];
+    if (!control.accessibleName.empty())
+        answers.name = widen(control.accessibleName);
+    if (!control.accessibleDescription.empty())
+        answers.description = widen(control.accessibleDescription);
+    answers.role = role;
+    return answers;
+}
+
+AccessibleAnswers FormWindow::surfaceAnswers() const
+{
+    AccessibleAnswers answers;
+    const WindowDescription& window = host_.window();
+    if (!window.accessibleDescription.empty())
+        answers.description = widen(window.accessibleDescription);
+    // The labels drawn on the surface, as they stand now, in the order of the description.
+    answers.items = [this] {
+        std::vector<AccessibleItem> items;
+        const auto& controls = host_.window().controls;
+        const desktop::ShownRecords& shown = host_.shown();
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            if (controls[i].kind != ControlKind::Label)
+                continue;
+            const ControlDescription& control = controls[i];
+            items.push_back({ widen(control.accessibleName.empty() ? control.caption : control.accessibleName),
+                widen(control.accessibleDescription), ROLE_SYSTEM_STATICTEXT,
+                toRect(desktop::toPixelRect(shown[i], scale_)), shown[i].visible });
+        }
+        return items;
+    };
+    return answers;
 }
 
 } // namespace velmora::toolkit::win32

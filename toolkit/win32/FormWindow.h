@@ -4,6 +4,7 @@
 
 #pragma once
 
+#include "Accessible.h"
 #include "Content.h"
 #include "Gdi.h"
 #include "TickTimer.h"
@@ -39,10 +40,6 @@ public:
     const desktop::Host& host() const noexcept { return host_; }
     HWND handle() const noexcept { return window_; }
 
-    /** The handles of the running waitable timers, for the message loop to wait on. */
-    std::size_t waitHandles(HANDLE* handles, std::size_t capacity) const;
-    /** The loop's wait took the signal of the handle it was given at this place. */
-    void handleSignalled(std::size_t place);
     /** Keys that the host decides on, before the message reaches a control. */
     bool preTranslate(const MSG& message);
 
@@ -56,6 +53,11 @@ private:
 
     static LRESULT CALLBACK windowProc(HWND, UINT, WPARAM, LPARAM);
     static LRESULT CALLBACK pictureProc(HWND, UINT, WPARAM, LPARAM);
+    /** The system's button and edit, answering a screen reader with the description's words. */
+    static LRESULT CALLBACK systemControlProc(HWND, UINT, WPARAM, LPARAM);
+    /** What a screen reader is told of a child window beyond the system's own, and of the surface. */
+    AccessibleAnswers childAnswers(HWND child, std::optional<long> role) const;
+    AccessibleAnswers surfaceAnswers() const;
     LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT onPictureMessage(HWND picture, UINT message, WPARAM wParam, LPARAM lParam);
     std::optional<std::size_t> indexOfChild(HWND handle) const;
@@ -101,6 +103,8 @@ private:
     bool destroying_ = false;
     bool tearingDown_ = false;
     int exitCode_ = 0;
+    static inline WNDPROC editProc_ = nullptr; // the system's, for every text box
+    static inline WNDPROC buttonProc_ = nullptr; // and for every button
     desktop::Host host_; // last: it is made from this desktop and goes first
 };
 

@@ -13,9 +13,10 @@
 
 namespace velmora::toolkit::win32 {
 
-TickTimer::TickTimer(int intervalMs, HWND window, UINT_PTR id, Kind preferred)
+TickTimer::TickTimer(int intervalMs, HWND window, UINT message, UINT_PTR id, Kind preferred)
     : schedule_(std::chrono::milliseconds(intervalMs))
     , window_(window)
+    , message_(message)
     , id_(id)
 {
     if (preferred != Kind::Waitable)
@@ -24,13 +25,31 @@ TickTimer::TickTimer(int intervalMs, HWND window, UINT_PTR id, Kind preferred)
     highResolution_ = handle_ != nullptr;
     if (!handle_)
         handle_ = CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS);
+    // The system's wait thread only posts the message; the tick runs on the window's thread.
+    if (handle_
+        && !RegisterWaitForSingleObject(
+            &wait_, handle_, &TickTimer::signalled, this, INFINITE, WT_EXECUTEINWAITTHREAD)) {
+        CloseHandle(handle_);
+        handle_ = nullptr;
+        wait_ = nullptr;
+        highResolution_ = false;
+    }
 }
 
 TickTimer::~TickTimer()
 {
     stop();
+    // Waits until a callback under way has returned.
+    if (wait_)
+        UnregisterWaitEx(wait_, INVALID_HANDLE_VALUE);
     if (handle_)
         CloseHandle(handle_);
+}
+
+void CALLBACK TickTimer::signalled(void* timer, BOOLEAN)
+{
+    const auto* self = static_cast<const TickTimer*>(timer);
+    PostMessageW(self->window_, self->message_, self->id_, 0);
 }
 
 void TickTimer::start(desktop::TickSchedule::Clock::time_point now)
@@ -56,21 +75,16 @@ bool TickTimer::takeDue()
 {
     if (!active_)
         return false;
-    if (handle_) {
-        if (WaitForSingleObject(handle_, 0) != WAIT_OBJECT_0)
-            return false;
-    } else if (desktop::TickSchedule::Clock::now() < schedule_.next()) {
+    const auto now = desktop::TickSchedule::Clock::now();
+    if (now < schedule_.next()) {
+        // Left from before a stop and a start, or a wake-up a hair before the clock's due time:
+        // the timer is armed again for the due time, which posts once more.
         arm();
         return false;
     }
-    signalTaken();
-    return true;
-}
-
-void TickTimer::signalTaken()
-{
-    schedule_.delivered(desktop::TickSchedule::Clock::now());
+    schedule_.delivered(now);
     arm();
+    return true;
 }
 
 void TickTimer::arm()

@@ -1,0 +1,36 @@
+# SPDX-FileCopyrightText: 2026 The Velmora developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+# cmake -DFILE=<program or package> [-DOSSLSIGNCODE=<path>] -P sign.cmake: signs the file in place
+# with Authenticode when the environment names a code-signing certificate, and does nothing when
+# it does not. Read when the build runs, so that neither the password nor the certificate's place
+# ends up in the build's cache:
+#   VELMORA_SIGNING_PKCS12     a PKCS#12 file with the certificate, its chain and its key
+#   VELMORA_SIGNING_PASSWORD   the password of that file
+#   VELMORA_SIGNING_TIMESTAMP  optional: an RFC 3161 time-stamping server's address
+if(NOT DEFINED ENV{VELMORA_SIGNING_PKCS12} OR "$ENV{VELMORA_SIGNING_PKCS12}" STREQUAL "")
+  return()
+endif()
+if(NOT OSSLSIGNCODE)
+  find_program(OSSLSIGNCODE osslsigncode)
+endif()
+if(NOT OSSLSIGNCODE)
+  message(FATAL_ERROR "A signing certificate is given, but osslsigncode is not installed")
+endif()
+set(timestamp "")
+if(DEFINED ENV{VELMORA_SIGNING_TIMESTAMP} AND NOT "$ENV{VELMORA_SIGNING_TIMESTAMP}" STREQUAL "")
+  set(timestamp -ts "$ENV{VELMORA_SIGNING_TIMESTAMP}")
+endif()
+set(signed "${FILE}.signed")
+file(REMOVE "${signed}")
+execute_process(
+  COMMAND "${OSSLSIGNCODE}" sign -pkcs12 "$ENV{VELMORA_SIGNING_PKCS12}" -pass "$ENV{VELMORA_SIGNING_PASSWORD}"
+          -h sha256 -n Velmora -i https://www.velmora.example/ ${timestamp} -in "${FILE}" -out "${signed}"
+  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT result EQUAL 0)
+  file(REMOVE "${signed}")
+  message(FATAL_ERROR "Signing ${FILE} failed:\n${output}")
+endif()
+file(RENAME "${signed}" "${FILE}")
+message(STATUS "Signed ${FILE}")

@@ -1,0 +1,307 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "Accessible.h"
+
+#include <oleacc.h>
+
+#include <atomic>
+
+namespace velmora::toolkit::win32 {
+
+namespace {
+
+// oleacc, and what COM and its strings need, as the system folder has them; looked up once.
+struct Oleacc {
+    decltype(&::LresultFromObject) lresultFromObject = nullptr;
+    decltype(&::CreateStdAccessibleObject) createStdAccessibleObject = nullptr;
+    decltype(&::SysAllocString) sysAllocString = nullptr;
+    bool ready = false;
+
+    static const Oleacc& get()
+    {
+        static const Oleacc loaded = [] {
+            Oleacc o;
+            const auto load
+                = [](const wchar_t* name) { return LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32); };
+            const HMODULE ole32 = load(L"ole32.dll");
+            const HMODULE oleaut32 = load(L"oleaut32.dll");
+            const HMODULE oleacc = load(L"oleacc.dll");
+            if (!ole32 || !oleaut32 || !oleacc)
+                return o;
+            using Initialize = HRESULT(WINAPI*)(void*, DWORD);
+            const auto initialize
+                = reinterpret_cast<Initialize>(reinterpret_cast<void*>(GetProcAddress(ole32, "CoInitializeEx")));
+            const auto find = [](HMODULE module, const char* name) {
+                return reinterpret_cast<void*>(GetProcAddress(module, name));
+            };
+            o.lresultFromObject = reinterpret_cast<decltype(o.lresultFromObject)>(find(oleacc, "LresultFromObject"));
+            o.createStdAccessibleObject
+                = reinterpret_cast<decltype(o.createStdAccessibleObject)>(find(oleacc, "CreateStdAccessibleObject"));
+            o.sysAllocString = reinterpret_cast<decltype(o.sysAllocString)>(find(oleaut32, "SysAllocString"));
+            // The object is handed to the screen reader through COM, in the window's thread.
+            o.ready = initialize && o.lresultFromObject && o.createStdAccessibleObject && o.sysAllocString
+                && SUCCEEDED(initialize(nullptr, COINIT_APARTMENTTHREADED));
+            return o;
+        }();
+        return loaded;
+    }
+};
+
+BSTR text(const std::wstring& value)
+{
+    return Oleacc::get().sysAllocString(value.c_str());
+}
+
+/** The system's object for the client area, with our answers and our drawn items after its children. */
+class ClientObject final : public IAccessible {
+public:
+    ClientObject(HWND window, IAccessible* system, const AccessibleAnswers& answers)
+        : window_(window)
+        , system_(system)
+        , answers_(answers)
+        , items_(answers.items ? answers.items() : std::vector<AccessibleItem> {})
+    {
+        system_->get_accChildCount(&systemChildren_);
+    }
+    ~ClientObject() { system_->Release(); }
+
+    // IUnknown
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override
+    {
+        if (id == __uuidof(IUnknown) || id == __uuidof(IDispatch) || id == __uuidof(IAccessible)) {
+            *object = static_cast<IAccessible*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
+    ULONG STDMETHODCALLTYPE Release() override
+    {
+        const ULONG left = --references_;
+        if (left == 0)
+            delete this;
+        return left;
+    }
+
+    // IDispatch: screen readers call IAccessible directly.
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override
+    {
+        *count = 0;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
+    {
+        return E_NOTIMPL;
+    }
+
+    // IAccessible
+    HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override { return system_->get_accParent(parent); }
+    HRESULT STDMETHODCALLTYPE get_accChildCount(LONG* count) override
+    {
+        *count = systemChildren_ + LONG(items_.size());
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** object) override
+    {
+        if (item(child)) {
+            *object = nullptr;
+            return S_FALSE; // a simple element, answered here by its number
+        }
+        const HRESULT system = system_->get_accChild(child, object);
+        if (system == S_OK && *object)
+            return system;
+        // The child windows, in the system's order, as Windows' own object gives them and Wine's
+        // does not.
+        if (const HWND window = childWindow(child))
+            return Oleacc::get().createStdAccessibleObject(
+                window, OBJID_WINDOW, __uuidof(IDispatch), reinterpret_cast<void**>(object));
+        return system;
+    }
+    HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override
+    {
+        if (const AccessibleItem* drawn = item(child))
+            return answer(drawn->name, name);
+        if (isSelf(child) && answers_.name)
+            return answer(*answers_.name, name);
+        return system_->get_accName(child, name);
+    }
+    HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override
+    {
+        if (item(child)) {
+            *value = nullptr;
+            return S_FALSE;
+        }
+        return system_->get_accValue(child, value);
+    }
+    HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* description) override
+    {
+        if (const AccessibleItem* drawn = item(child))
+            return answer(drawn->description, description);
+        if (isSelf(child) && answers_.description)
+            return answer(*answers_.description, description);
+        return system_->get_accDescription(child, description);
+    }
+    HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override
+    {
+        const AccessibleItem* drawn = item(child);
+        if (drawn || (isSelf(child) && answers_.role)) {
+            role->vt = VT_I4;
+            role->lVal = drawn ? drawn->role : *answers_.role;
+            return S_OK;
+        }
+        return system_->get_accRole(child, role);
+    }
+    HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override
+    {
+        if (const AccessibleItem* drawn = item(child)) {
+            state->vt = VT_I4;
+            state->lVal = STATE_SYSTEM_READONLY | (drawn->visible ? 0 : STATE_SYSTEM_INVISIBLE);
+            return S_OK;
+        }
+        return system_->get_accState(child, state);
+    }
+    HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* help) override
+    {
+        if (item(child)) {
+            *help = nullptr;
+            return S_FALSE;
+        }
+        return system_->get_accHelp(child, help);
+    }
+    HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT child, LONG* topic) override
+    {
+        if (item(child)) {
+            *file = nullptr;
+            *topic = 0;
+            return S_FALSE;
+        }
+        return system_->get_accHelpTopic(file, child, topic);
+    }
+    HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR* shortcut) override
+    {
+        if (item(child)) {
+            *shortcut = nullptr;
+            return S_FALSE;
+        }
+        return system_->get_accKeyboardShortcut(child, shortcut);
+    }
+    HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* focus) override { return system_->get_accFocus(focus); }
+    HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* selection) override
+    {
+        return system_->get_accSelection(selection);
+    }
+    HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override
+    {
+        if (item(child)) {
+            *action = nullptr;
+            return S_FALSE;
+        }
+        return system_->get_accDefaultAction(child, action);
+    }
+    HRESULT STDMETHODCALLTYPE accSelect(LONG flags, VARIANT child) override
+    {
+        return item(child) ? S_FALSE : system_->accSelect(flags, child);
+    }
+    HRESULT STDMETHODCALLTYPE accLocation(LONG* left, LONG* top, LONG* width, LONG* height, VARIANT child) override
+    {
+        if (const AccessibleItem* drawn = item(child)) {
+            POINT corner { drawn->place.left, drawn->place.top };
+            ClientToScreen(window_, &corner);
+            *left = corner.x;
+            *top = corner.y;
+            *width = drawn->place.right - drawn->place.left;
+            *height = drawn->place.bottom - drawn->place.top;
+            return S_OK;
+        }
+        return system_->accLocation(left, top, width, height, child);
+    }
+    HRESULT STDMETHODCALLTYPE accNavigate(LONG direction, VARIANT start, VARIANT* end) override
+    {
+        if (item(start)) {
+            end->vt = VT_EMPTY;
+            return S_FALSE;
+        }
+        return system_->accNavigate(direction, start, end);
+    }
+    HRESULT STDMETHODCALLTYPE accHitTest(LONG x, LONG y, VARIANT* child) override
+    {
+        // A child window lies above the drawn items, so the system's answer comes first.
+        const HRESULT system = system_->accHitTest(x, y, child);
+        if (system != S_OK || child->vt != VT_I4 || child->lVal != CHILDID_SELF)
+            return system;
+        POINT point { x, y };
+        ScreenToClient(window_, &point);
+        // The front one: the items come back to front.
+        for (std::size_t i = items_.size(); i-- > 0;) {
+            if (items_[i].visible && PtInRect(&items_[i].place, point)) {
+                child->lVal = systemChildren_ + LONG(i) + 1;
+                return S_OK;
+            }
+        }
+        return system;
+    }
+    HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override
+    {
+        return item(child) ? DISP_E_MEMBERNOTFOUND : system_->accDoDefaultAction(child);
+    }
+    HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override { return E_NOTIMPL; }
+
+private:
+    static bool isSelf(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CHILDID_SELF; }
+    HWND childWindow(const VARIANT& child) const
+    {
+        if (child.vt != VT_I4 || child.lVal < 1 || child.lVal > systemChildren_)
+            return nullptr;
+        HWND window = GetWindow(window_, GW_CHILD);
+        for (LONG i = 1; window && i < child.lVal; ++i)
+            window = GetWindow(window, GW_HWNDNEXT);
+        return window;
+    }
+    const AccessibleItem* item(const VARIANT& child) const
+    {
+        if (child.vt != VT_I4 || child.lVal <= systemChildren_)
+            return nullptr;
+        const auto index = std::size_t(child.lVal - systemChildren_ - 1);
+        return index < items_.size() ? &items_[index] : nullptr;
+    }
+    static HRESULT answer(const std::wstring& value, BSTR* out)
+    {
+        *out = value.empty() ? nullptr : text(value);
+        return value.empty() ? S_FALSE : S_OK;
+    }
+
+    HWND window_;
+    IAccessible* system_;
+    AccessibleAnswers answers_;
+    std::vector<AccessibleItem> items_; // as they stood when the object was asked for
+    LONG systemChildren_ = 0;
+    std::atomic<ULONG> references_ { 1 };
+};
+
+} // namespace
+
+LRESULT answerGetObject(HWND window, WPARAM wParam, LPARAM lParam, const AccessibleAnswers& answers)
+{
+    if (LONG(lParam) != OBJID_CLIENT)
+        return 0;
+    const Oleacc& oleacc = Oleacc::get();
+    if (!oleacc.ready)
+        return 0;
+    IAccessible* system = nullptr;
+    if (FAILED(oleacc.createStdAccessibleObject(
+            window, OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void**>(&system))))
+        return 0;
+    auto* object = new ClientObject(window, system, answers);
+    const LRESULT result = oleacc.lresultFromObject(__uuidof(IAccessible), wParam, static_cast<IAccessible*>(object));
+    object->Release();
+    return result;
+}
+
+} // namespace velmora::toolkit::win32
