@@ -4,8 +4,8 @@
 
 // A tick with the repaint it causes, against a repaint of the whole window, on the offscreen
 // platform at the scale that QT_SCALE_FACTOR gives.
-#include <qt/FormWindow.h>
 #include <app/VelmoraProgram.h>
+#include <qt/FormWindow.h>
 
 #include <QApplication>
 #include <QTimer>
@@ -20,22 +20,29 @@ using velmora::toolkit::qt::FormWindow;
 namespace {
 
 FormWindow* window = nullptr;
+std::size_t start = 0;
+std::size_t timer = 0;
 
 void restart()
 {
-    window->fireClick("Command1", 0);
+    window->host().click(start);
     // The benchmark delivers the ticks itself; the real timer would add some of its own.
-    window->timer("Timer1")->stop();
+    window->findChild<QTimer*>(QStringLiteral("Timer1"))->stop();
     QCoreApplication::processEvents();
+}
+
+void tick()
+{
+    window->host().timerDue(timer);
 }
 
 void tickWithRepaint(benchmark::State& state)
 {
     restart();
     for (auto _ : state) {
-        window->fireTimer("Timer1");
+        tick();
         QCoreApplication::processEvents();
-        if (!window->runtime().form().record("Timer1").enabled) {
+        if (!window->host().timerRunning(timer)) {
             state.PauseTiming();
             restart();
             state.ResumeTiming();
@@ -64,21 +71,22 @@ int main(int argc, char** argv)
     // The text box's caret would blink into the measurements.
     QApplication::setCursorFlashTime(0);
     FormWindow form(velmora::app::velmoraProgram());
-    form.load();
-    form.showCentred();
+    form.host().start();
     QCoreApplication::processEvents();
     window = &form;
+    start = form.host().indexOf("Command1", 0).value();
+    timer = form.host().indexOf("Timer1").value();
     // --count-ticks N / --count-repaints N: a fixed amount of work, for instruction counters.
     if (argc == 3 && (qstrcmp(argv[1], "--count-ticks") == 0 || qstrcmp(argv[1], "--count-repaints") == 0)) {
         const bool ticks = qstrcmp(argv[1], "--count-ticks") == 0;
         restart();
         for (int i = 0, n = std::atoi(argv[2]); i < n; ++i) {
             if (ticks)
-                window->fireTimer("Timer1");
+                tick();
             else
                 window->update();
             QCoreApplication::processEvents();
-            if (!window->runtime().form().record("Timer1").enabled)
+            if (!window->host().timerRunning(timer))
                 restart();
         }
         return 0;

@@ -5,9 +5,9 @@
 // A tick with the repaint it causes, against a repaint of the whole window, on the Win32 window
 // (under Wine, in an X server). The same two measures as the Qt benchmark; Google Benchmark has
 // no Windows build in Debian, so batches are timed here and their median reported.
+#include <app/VelmoraProgram.h>
 #include <win32/Application.h>
 #include <win32/FormWindow.h>
-#include <app/VelmoraProgram.h>
 
 #include <windows.h>
 
@@ -23,7 +23,7 @@ namespace {
 
 void restart(FormWindow& window)
 {
-    window.fireClick("Command1", 0);
+    window.host().click(window.host().indexOf("Command1", 0).value());
     UpdateWindow(window.handle());
 }
 
@@ -38,7 +38,7 @@ template <typename Step> void measure(const char* name, FormWindow& window, doub
         const auto start = Clock::now();
         for (int i = 0; i < batch; ++i) {
             step();
-            if (!window.runtime().form().record("Timer1").enabled)
+            if (!window.host().runtime().form().record("Timer1").enabled)
                 restart(window);
         }
         perIteration.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count() / batch);
@@ -56,13 +56,13 @@ int main()
     const double minSeconds = minTime ? std::atof(minTime) : 0.5;
     {
         FormWindow window(velmora::app::velmoraProgram());
-        window.load();
-        window.showCentred();
+        window.host().start();
+        const std::size_t timer = window.host().indexOf("Timer1").value();
         velmora::toolkit::win32::handlePendingMessages();
         const HWND handle = window.handle();
         // UpdateWindow paints what is invalid at once, as the next pass of the loop would.
         measure("tickWithRepaint", window, minSeconds, [&] {
-            window.fireTimer("Timer1");
+            window.host().timerDue(timer);
             UpdateWindow(handle);
         });
         // The floor: a paint cycle of four pixels, which is mostly the system's own cost.

@@ -7,9 +7,9 @@
 // any pixel fails. Qt's releases lay text out each their own way (6.8 puts 18 px between lines of
 // Liberation Serif 12 pt where 6.4 puts 19), so each Qt minor version has its own folder of
 // pictures, made on it. VELMORA_UPDATE_SCREENS=DIR writes the pictures anew into DIR instead.
-#include <qt/FormWindow.h>
 #include "support/ShownWindow.h"
 #include <app/VelmoraProgram.h>
+#include <qt/FormWindow.h>
 
 #include <QBackingStore>
 #include <QGuiApplication>
@@ -93,11 +93,11 @@ private Q_SLOTS:
 
     void looksTheSameAtTheTurnOfARun()
     {
-        window->fireClick("Command1", 0);
+        velmora::tests::clickStart(*window);
         shown();
         // Each tick painted as it comes, as on the desktop, so that partial repaints add up.
         for (int i = 0; i < 250; ++i) {
-            window->fireTimer("Timer1");
+            velmora::tests::tick(*window);
             QCoreApplication::processEvents();
         }
         compare(shown(), QStringLiteral("tick250"));

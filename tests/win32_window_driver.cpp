@@ -6,9 +6,9 @@
 //   win32_window_driver fail-at K   shows the window with its K-th control operation refused;
 //   win32_window_driver frame       prints the frame Windows (or Wine) puts round the shown
 //                                   window's client area: left, top, right, bottom, in pixels.
+#include <app/VelmoraProgram.h>
 #include <win32/Application.h>
 #include <win32/FormWindow.h>
-#include <app/VelmoraProgram.h>
 
 
 #include <cstdio>
@@ -19,8 +19,7 @@ int main(int argc, char** argv)
 {
     if (argc == 2 && std::strcmp(argv[1], "frame") == 0) {
         velmora::toolkit::win32::FormWindow window(velmora::app::velmoraProgram());
-        window.load();
-        window.showCentred();
+        window.host().start();
         RECT outer {};
         RECT client {};
         GetWindowRect(window.handle(), &outer);
@@ -39,7 +38,7 @@ int main(int argc, char** argv)
     {
         velmora::toolkit::win32::FormWindow window(velmora::app::velmoraProgram());
         long seen = 0;
-        window.runtime().form().setOperationHook([&seen, number](const velmora::toolkit::Operation&) {
+        window.host().runtime().form().setOperationHook([&seen, number](const velmora::toolkit::Operation&) {
             if (++seen == number)
                 throw velmora::toolkit::RuntimeError(
                     velmora::toolkit::ErrorCode::InvalidPropertyValue, "refused by the test");

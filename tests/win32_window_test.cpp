@@ -4,13 +4,14 @@
 
 // The Velmora window of the Win32 binding, as Windows sees it: styles, child windows, focus,
 // keys, text and what a tick invalidates. Runs under Wine.
+#include <app/VelmoraProgram.h>
 #include <win32/Application.h>
 #include <win32/FormWindow.h>
-#include <app/VelmoraProgram.h>
-
+#include <win32/TickTimer.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -45,13 +46,20 @@ protected:
     void SetUp() override
     {
         window = std::make_unique<FormWindow>(velmora::app::velmoraProgram());
-        window->load();
-        window->showCentred();
+        window->host().start();
         velmora::toolkit::win32::handlePendingMessages();
     }
     void TearDown() override { window.reset(); }
 
-    HWND control(const char* name, std::optional<std::int16_t> element = {}) { return window->child(name, element); }
+    HWND control(const char* name, std::optional<std::int16_t> element = {})
+    {
+        // A child's id is its control's index, one up.
+        return GetDlgItem(window->handle(), int(window->host().indexOf(name, element).value() + 1));
+    }
+    std::size_t timer() const { return window->host().indexOf("Timer1").value(); }
+    bool running() const { return window->host().timerRunning(timer()); }
+    void clickStart() { window->host().click(window->host().indexOf("Command1", 0).value()); }
+    void tick() { window->host().timerDue(timer()); }
     void key(WPARAM virtualKey)
     {
         const MSG message { .hwnd = GetFocus(), .message = WM_KEYDOWN, .wParam = virtualKey };
@@ -136,7 +144,7 @@ TEST_F(Win32Window, StartsWithTheFocusAndTheCaretAtTheStartOfTheText)
     EXPECT_EQ(end, 0u);
     EXPECT_EQ(SendMessageW(text, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
     EXPECT_TRUE(GetWindowLongPtrW(text, GWL_STYLE) & ES_READONLY);
-    EXPECT_FALSE(window->timerRunning("Timer1"));
+    EXPECT_FALSE(running());
 }
 
 TEST_F(Win32Window, HoldsTheTextDecodedFromCodePage1251AsStoredWithItsLastLineEnd)
@@ -177,19 +185,19 @@ TEST_F(Win32Window, TabCyclesTextButtonArrowAndShiftTabGoesBack)
 TEST_F(Win32Window, EnterOnTheFocusedButtonStartsARunButNotOnTheText)
 {
     key(VK_RETURN);
-    EXPECT_FALSE(window->timerRunning("Timer1"));
+    EXPECT_FALSE(running());
     key(VK_TAB);
     key(VK_RETURN);
-    EXPECT_TRUE(window->timerRunning("Timer1"));
+    EXPECT_TRUE(running());
 }
 
 TEST_F(Win32Window, ATickInvalidatesOnlyTheCirclesOldAndNewBounds)
 {
-    window->fireClick("Command1", 0);
+    clickStart();
     for (int i = 0; i < 99; ++i)
-        window->fireTimer("Timer1");
+        tick();
     ValidateRect(window->handle(), nullptr);
-    window->fireTimer("Timer1");
+    tick();
     // Ticks 99 and 100: circles 60.8 and 61 px across, centred at (116.1, 76.5) and (117.2, 76.5) px.
     RECT invalid {};
     ASSERT_TRUE(GetUpdateRect(window->handle(), &invalid, FALSE));
@@ -203,13 +211,56 @@ TEST_F(Win32Window, ATickInvalidatesOnlyTheCirclesOldAndNewBounds)
 
 TEST_F(Win32Window, ClosingStopsTheTimerAndAsksTheLoopToEnd)
 {
-    window->fireClick("Command1", 0);
-    ASSERT_TRUE(window->timerRunning("Timer1"));
+    clickStart();
+    ASSERT_TRUE(running());
     SendMessageW(window->handle(), WM_CLOSE, 0, 0);
-    EXPECT_FALSE(window->timerRunning("Timer1"));
-    EXPECT_EQ(window->exitCode(), 0);
+    EXPECT_FALSE(running());
+    EXPECT_EQ(window->host().exitStatus(), 0);
     MSG quit {};
     EXPECT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+}
+
+TEST_F(Win32Window, KeepsItsOwnWindowProcedureAndForgetsTheWindowWhenItIsDestroyed)
+{
+    const HWND handle = window->handle();
+    // The class's procedure, not one put in its place after the window was made.
+    EXPECT_EQ(GetWindowLongPtrW(handle, GWLP_WNDPROC), GetClassLongPtrW(handle, GCLP_WNDPROC));
+    EXPECT_EQ(
+        GetWindowLongPtrW(control("Picture1"), GWLP_WNDPROC), GetClassLongPtrW(control("Picture1"), GCLP_WNDPROC));
+    EXPECT_NE(GetWindowLongPtrW(handle, GWLP_USERDATA), 0);
+    SendMessageW(handle, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(handle));
+    EXPECT_EQ(window->handle(), nullptr);
+    MSG quit {};
+    PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+}
+
+TEST(TickTimer, WithoutAWaitableTimerWakesTheLoopWithAWindowTimerInsteadOfSpinning)
+{
+    using velmora::toolkit::win32::TickTimer;
+    using Clock = std::chrono::steady_clock;
+    const HWND owner = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    ASSERT_NE(owner, nullptr);
+    {
+        TickTimer timer(100, owner, WM_APP, 7, TickTimer::Kind::WindowTimer);
+        // No waitable timer: the loop waits for messages alone, WM_TIMER among them.
+        EXPECT_EQ(timer.kind(), TickTimer::Kind::WindowTimer);
+        // Started as if 150 ms ago: one tick is due now, the next only on the grid after it.
+        timer.start(Clock::now() - std::chrono::milliseconds(150));
+        EXPECT_TRUE(timer.takeDue());
+        EXPECT_FALSE(timer.takeDue());
+        // A window timer is armed for the next due time; it is there to be killed.
+        EXPECT_TRUE(KillTimer(owner, 7));
+        timer.start();
+        timer.stop();
+        EXPECT_FALSE(KillTimer(owner, 7));
+        EXPECT_FALSE(timer.takeDue());
+    }
+    {
+        TickTimer timer(100, owner, WM_APP, 8);
+        EXPECT_EQ(timer.kind(), TickTimer::Kind::Waitable);
+    }
+    DestroyWindow(owner);
 }
 
 } // namespace

@@ -7,9 +7,9 @@
 //   window_driver fail-at K   shows the window with its K-th control operation refused;
 //   window_driver leak-after-runs N   plays N runs and then leaks a block of its own.
 #include <animation/Doppler.h>
-#include <qt/FormWindow.h>
-#include <core/RuntimeError.h>
 #include <app/VelmoraProgram.h>
+#include <core/RuntimeError.h>
+#include <qt/FormWindow.h>
 
 #include <QApplication>
 #include <QTimer>
@@ -33,19 +33,24 @@ long peakResidentKiB()
 
 int playRuns(FormWindow& window, int runs)
 {
-    window.showCentred();
+    velmora::toolkit::desktop::Host& host = window.host();
+    host.start();
     QCoreApplication::processEvents();
+    const std::size_t start = host.indexOf("Command1", 0).value();
+    const std::size_t timer = host.indexOf("Timer1").value();
     long afterFirst = 0;
     for (int run = 1; run <= runs; ++run) {
-        window.fireClick("Command1", 0);
-        while (window.timer("Timer1")->isActive()) {
-            window.fireTimer("Timer1");
+        host.click(start);
+        // Only the driver's own ticks reach the window: the real timer runs, its ticks reach nothing.
+        window.findChild<QTimer*>(QStringLiteral("Timer1"))->blockSignals(true);
+        while (host.timerRunning(timer)) {
+            host.timerDue(timer);
             QCoreApplication::processEvents(); // paints what the tick changed
         }
-        const double ticks = window.runtime().form().state<velmora::animation::AnimationState>().tickCount.toDouble();
-        const auto& shape = window.runtime().form().record("Shape1");
+        const double ticks = host.runtime().form().state<velmora::animation::AnimationState>().tickCount.toDouble();
+        const auto& shape = host.runtime().form().record("Shape1");
         if (ticks != 501 || shape.left != 0 || shape.top != 840 || shape.width != 615 || shape.height != 615
-            || shape.fillColour != 0x00FF0000u || shape.visible || window.runtime().ended()) {
+            || shape.fillColour != 0x00FF0000u || shape.visible || host.ended()) {
             std::fprintf(stderr, "run %d did not end at rest (%g ticks)\n", run, ticks);
             return 1;
         }
@@ -72,12 +77,8 @@ int main(int argc, char** argv)
     }
     const long number = std::strtol(argv[2], nullptr, 10);
     QApplication application(argc, argv);
-    const bool failing = std::strcmp(argv[1], "fail-at") == 0;
-    // Playing runs, an error is printed and ends the driver at once, and only the driver's own
-    // ticks reach the window; failing, the box shows, on the desktop's clicks and ticks.
-    FormWindow window(velmora::app::velmoraProgram(), FormWindow::Options { .errorBox = failing, .timerTicks = failing });
-    if (!failing) {
-        window.load();
+    FormWindow window(velmora::app::velmoraProgram());
+    if (std::strcmp(argv[1], "fail-at") != 0) {
         const int status = playRuns(window, int(number));
         if (leaking) {
             // A leak of the program's own, which the leak checker's suppressions must not hide.
@@ -88,14 +89,13 @@ int main(int argc, char** argv)
     }
 
     long seen = 0;
-    window.runtime().form().setOperationHook([&seen, number](const velmora::toolkit::Operation&) {
+    window.host().runtime().form().setOperationHook([&seen, number](const velmora::toolkit::Operation&) {
         if (++seen == number)
             throw velmora::toolkit::RuntimeError(
                 velmora::toolkit::ErrorCode::InvalidPropertyValue, "refused by the test");
     });
-    window.load();
-    if (window.runtime().ended())
-        return velmora::toolkit::qt::runtimeErrorExitCode;
-    window.showCentred();
+    window.host().start();
+    if (window.host().ended())
+        return window.host().exitStatus();
     return QApplication::exec();
 }

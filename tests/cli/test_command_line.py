@@ -3,7 +3,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 """The built program's command line: --help and --version answer in Bulgarian without a display,
-everything else is refused with status 2, and none of Qt's own options reaches Qt."""
+everything else is refused with status 64, and none of Qt's own options reaches Qt."""
 
 import os
 import re
@@ -68,10 +68,10 @@ class Options(unittest.TestCase):
         for argument, shown in cases:
             with self.subTest(argument=argument):
                 result = velmora(argument)
-                self.assertEqual(result.returncode, 2)
+                self.assertEqual(result.returncode, 64)
                 self.assertEqual(result.stderr, f"velmora: непознат аргумент „{shown}“; вижте „velmora --help“\n")
 
-    def test_any_other_argument_is_refused_in_one_line_with_status_two(self):
+    def test_any_other_argument_is_refused_in_one_line_with_status_64(self):
         # (arguments, the one they name)
         cases = [
             (["-h"], "-h"), (["-help"], "-help"), (["-v"], "-v"), (["--help=yes"], "--help=yes"),
@@ -81,7 +81,7 @@ class Options(unittest.TestCase):
         for args, named in cases:
             with self.subTest(args=args):
                 result = velmora(*args)
-                self.assertEqual(result.returncode, 2)
+                self.assertEqual(result.returncode, 64)
                 self.assertEqual(result.stdout, "")
                 self.assertEqual(result.stderr, f"velmora: непознат аргумент „{named}“; вижте „velmora --help“\n")
 
@@ -140,7 +140,7 @@ class QtOptions(unittest.TestCase):
         for args in cases:
             with self.subTest(args=args):
                 result, calls = self.trace(*args)
-                self.assertEqual(result.returncode, 2)
+                self.assertEqual(result.returncode, 64)
                 self.assertEqual(result.stderr, f"velmora: непознат аргумент „{args[0]}“; вижте „velmora --help“\n")
                 self.assertTouchedNothingOfQt(calls)
 

@@ -8,10 +8,9 @@
 
 namespace velmora::toolkit {
 
-FormRuntime::FormRuntime(ProgramDescription program, ErrorSink sink)
+FormRuntime::FormRuntime(ProgramDescription program)
     : program_(std::move(program))
     , form_(program_.window, program_.newState ? program_.newState() : std::any())
-    , sink_(std::move(sink))
 {
 }
 
@@ -28,8 +27,6 @@ template <typename Handler> void FormRuntime::deliver(Handler&& handler)
         // Nothing may unwind through the event loop; anything else is our own fault.
         error_.emplace(ErrorCode::InternalError, error.what());
     }
-    if (sink_)
-        sink_(*error_);
 }
 
 void FormRuntime::load()

@@ -30,13 +30,11 @@ struct ProgramDescription {
 
 /**
  * Delivers events to the program's handlers one at a time. A run-time error that escapes a
- * handler ends the program: it goes to the sink, and no event is delivered after it.
+ * handler ends the program: it is kept, and no event is delivered after it.
  */
 class FormRuntime final {
 public:
-    using ErrorSink = std::function<void(const RuntimeError&)>;
-
-    explicit FormRuntime(ProgramDescription program, ErrorSink sink = {});
+    explicit FormRuntime(ProgramDescription program);
 
     const ProgramDescription& program() const noexcept { return program_; }
     Form& form() noexcept { return form_; }
@@ -55,7 +53,6 @@ private:
 
     ProgramDescription program_;
     Form form_;
-    ErrorSink sink_;
     std::optional<RuntimeError> error_;
 };
 

@@ -111,10 +111,11 @@ void blendOnto(const ArgbImage& image, std::uint32_t* target, int width, int hei
     const int firstY = std::max(0, image.top);
     const int lastY = std::min(height, image.top + image.height);
     for (int y = firstY; y < lastY; ++y) {
-        const std::uint32_t* from = image.pixels.data() + std::size_t(y - image.top) * image.stride - image.left;
+        // Indexed from the start of the image's row: no address is formed outside it.
+        const std::uint32_t* from = image.pixels.data() + std::size_t(y - image.top) * std::size_t(image.stride);
         std::uint32_t* to = target + std::size_t(y) * stride;
         for (int x = firstX; x < lastX; ++x) {
-            const std::uint32_t source = from[x];
+            const std::uint32_t source = from[x - image.left];
             const unsigned alpha = source >> 24;
             if (alpha == 0)
                 continue;

@@ -84,8 +84,10 @@ public:
     /** Device pixels per pixel of drawing, where the desktop scales drawing on top (Qt, a browser). */
     virtual double deviceRatio() const = 0;
 
-    /** The window itself, not yet shown: frame, caption, icon, size, background and font. */
-    virtual void createWindow(const WindowSpec& window) = 0;
+    /** The window itself, not yet shown: its frame, caption and icon. */
+    virtual void createWindow(const WindowDescription& window) = 0;
+    /** The window's client size and font at the scale: once the window exists, and on a new scale. */
+    virtual void applyScale(const WindowSpec& window) = 0;
     /** A text content by file name, decoded from its encoding to UTF-8 as stored; none if missing. */
     virtual std::optional<std::string> text(const std::string& file, const std::string& encoding) = 0;
 
@@ -113,8 +115,9 @@ public:
     virtual ColourValue systemColour(SystemColour role) const = 0;
 
     virtual FrameGeometry frameGeometry() const = 0;
-    /** Shows the window with the top-left corner of its frame there, in device pixels. */
-    virtual void showFrameAt(PixelPoint origin) = 0;
+    /** Shows the window with the top-left corner of its frame there, in device pixels; none: where
+     * the desktop puts it, as when it has no screen to tell of. */
+    virtual void showFrameAt(std::optional<PixelPoint> origin) = 0;
 
     /** One line on the standard error, or wherever the desktop keeps such lines. */
     virtual void writeErrorLine(const std::string& line) = 0;
@@ -163,7 +166,7 @@ public:
     FormRuntime& runtime() noexcept { return runtime_; }
     const FormRuntime& runtime() const noexcept { return runtime_; }
     const WindowDescription& window() const noexcept { return runtime_.program().window; }
-    const Layers& layers() const noexcept { return layers_; }
+    /** The records as the desktop shows them now, which a repaint or a screen reader reads. */
     const ShownRecords& shown() const noexcept { return shown_; }
 
     /** The index of a control by name and element, if there is one. */

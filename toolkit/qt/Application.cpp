@@ -206,13 +206,10 @@ int runProgram(int& argc, char** argv, ProgramDescription program)
     QApplication::setApplicationName(QString::fromStdString(program.window.name));
 
     FormWindow window(std::move(program));
-    window.load();
-    if (window.runtime().ended()) {
-        endStartup();
-        return runtimeErrorExitCode;
-    }
-    window.showCentred();
+    window.host().start();
     endStartup();
+    if (window.host().ended())
+        return window.host().exitStatus();
     return QApplication::exec();
 }
 

@@ -4,7 +4,6 @@
 
 #include "ColourButton.h"
 
-#include <QKeyEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
@@ -17,17 +16,6 @@ ColourButton::ColourButton(const QString& caption, QColor face, QWidget* parent)
     , face_(face)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
-}
-
-void ColourButton::keyPressEvent(QKeyEvent* event)
-{
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        if (!event->isAutoRepeat())
-            click();
-        return;
-    }
-    QPushButton::keyPressEvent(event);
 }
 
 void ColourButton::paintEvent(QPaintEvent*)

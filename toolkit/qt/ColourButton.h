@@ -23,8 +23,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    /** Enter, of either key, clicks the focused button as Space does, default button or not. */
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QColor face_;

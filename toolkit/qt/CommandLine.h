@@ -9,8 +9,9 @@
 
 namespace velmora::toolkit::qt {
 
-/** The exit status for a command line the program does not take. */
-inline constexpr int commandLineErrorExitCode = 2;
+/** The exit status for a command line the program does not take: the usage error of sysexits.h, so
+ * that it is never taken for a run-time error, which ends the program with 2. */
+inline constexpr int commandLineErrorExitCode = 64;
 /** The exit status when the answer to --help or --version cannot be written. */
 inline constexpr int writeErrorExitCode = 1;
 

@@ -5,12 +5,10 @@
 #include "FormWindow.h"
 
 #include "ColourButton.h"
+#include "Convert.h"
 #include "EmbeddedContent.h"
 #include "PictureBox.h"
-#include "Twips.h"
 #include "X11Frame.h"
-
-#include <desktop/Placement.h>
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -23,6 +21,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPaintEvent>
 #include <QPainter>
@@ -45,7 +44,7 @@ QString fromUtf8(const std::string& text)
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-QFont windowFont(const FontDescription& description)
+QFont windowFont(const FontDescription& description, int pixels)
 {
     // A family the desktop lacks costs a fallback search through fontconfig at start-up, which
     // ends at its metric twin where there is one: so the twin is asked for by name instead.
@@ -66,7 +65,7 @@ QFont windowFont(const FontDescription& description)
     font.setFamily(family);
     font.setStyleHint(QFont::Serif);
     // Sized in pixels, not points, so that text keeps its place in a layout measured in twips.
-    font.setPixelSize(qRound(description.points * twipsPerPoint / twipsPerPixel));
+    font.setPixelSize(pixels);
     font.setWeight(QFont::Weight(description.weight));
     font.setItalic(description.italic);
     font.setUnderline(description.underline);
@@ -74,29 +73,15 @@ QFont windowFont(const FontDescription& description)
     return font;
 }
 
-QString decodeText(const ControlDescription& control, const char* encoding)
+std::optional<QString> decodeText(const std::string& path, const char* encoding)
 {
-    QFile file(fromUtf8(control.content));
-    if (!file.open(QIODevice::ReadOnly)) {
-        qWarning("Velmora: cannot read %s", control.content.c_str());
-        return {};
-    }
+    QFile file(fromUtf8(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
     QStringDecoder decoder(encoding);
     QString text = decoder(file.readAll());
     if (!decoder.isValid() || decoder.hasError())
-        qWarning("Velmora: %s is not valid %s", control.content.c_str(), encoding);
-    return text;
-}
-
-QString readText(const ControlDescription& control)
-{
-    const char* encoding = control.contentEncoding.empty() ? "UTF-8" : control.contentEncoding.c_str();
-    // Decoded when the program was built, where it can be: no converter is loaded at start.
-    QString text = embeddedText(control.content, encoding).value_or(QString());
-    if (text.isNull())
-        text = decodeText(control, encoding);
-    // As stored, the last line end included; a Qt text document ends its lines with LF.
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        return std::nullopt;
     return text;
 }
 
@@ -121,11 +106,6 @@ std::string contentPath(const std::string& name)
     return ":/velmora/" + name;
 }
 
-QRect pixelRect(const ControlRecord& record)
-{
-    return toQRect(desktop::toPixelRect(record));
-}
-
 void setAccessibleTexts(QWidget* widget, const std::string& name, const std::string& description)
 {
     if (!name.empty())
@@ -144,277 +124,309 @@ QAccessibleInterface* accessibleFor(const QString&, QObject* object)
     return nullptr;
 }
 
+// A key as the toolkit names it; Backtab is Qt's name for Shift+Tab.
+desktop::KeyPress toolkitKey(const QKeyEvent& event)
+{
+    desktop::KeyPress press;
+    switch (event.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        press.key = desktop::Key::Enter;
+        break;
+    case Qt::Key_Space:
+        press.key = desktop::Key::Space;
+        break;
+    case Qt::Key_Backtab:
+        press.shift = true;
+        [[fallthrough]];
+    case Qt::Key_Tab:
+        press.key = desktop::Key::Tab;
+        break;
+    default:
+        break;
+    }
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    press.shift = press.shift || modifiers.testFlag(Qt::ShiftModifier);
+    press.control = modifiers.testFlag(Qt::ControlModifier);
+    press.alt = modifiers.testFlag(Qt::AltModifier);
+    press.meta = modifiers.testFlag(Qt::MetaModifier);
+    press.autoRepeat = event.isAutoRepeat();
+    return press;
+}
+
 } // namespace
 
-FormWindow::FormWindow(ProgramDescription program, Options options)
+/** The host's desktop calls, done on this window's widgets and painter. */
+class FormWindow::Binding final : public desktop::Desktop {
+public:
+    explicit Binding(FormWindow& window)
+        : window_(window)
+    {
+    }
+
+    QPainter* painter = nullptr; // while the window paints
+    std::vector<QWidget*> children; // by control; nullptr where none
+    std::vector<QTimer*> timers; // by control; made when first started
+    mutable QMargins frame; // the frame the window manager will put around the window
+
+    // Qt scales every widget and drawing by itself: the host works in device-independent pixels.
+    double scale() const override { return 1.0; }
+    double deviceRatio() const override { return window_.devicePixelRatioF(); }
+
+    void createWindow(const WindowDescription& description) override
+    {
+        Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+            | Qt::WindowCloseButtonHint;
+        if (description.minimiseButton)
+            flags |= Qt::WindowMinimizeButtonHint;
+        if (description.maximiseButton)
+            flags |= Qt::WindowMaximizeButtonHint;
+        window_.setWindowFlags(flags);
+        window_.setObjectName(fromUtf8(description.name));
+        window_.setWindowTitle(fromUtf8(description.caption));
+        window_.setWindowIcon(QIcon(QPixmap::fromImage(readPicture(contentPath(description.icon)))));
+        window_.setAccessibleName(window_.windowTitle());
+        window_.setAccessibleDescription(fromUtf8(description.accessibleDescription));
+        // The surface is painted whole from the records, so nothing need be cleared under it.
+        window_.setAttribute(Qt::WA_OpaquePaintEvent);
+        children.assign(description.controls.size(), nullptr);
+        timers.assign(description.controls.size(), nullptr);
+    }
+    // Once: Qt scales the window by itself from then on.
+    void applyScale(const desktop::WindowSpec& spec) override
+    {
+        const QSize client(spec.client.width, spec.client.height);
+        if (spec.window.resizable)
+            window_.resize(client);
+        else
+            window_.setFixedSize(client);
+        const QFont font = windowFont(spec.window.font, spec.fontPixels);
+        // The window's font is the program's only one: as the application's too, no widget loads
+        // the desktop's default font on its way to the window's.
+        QApplication::setFont(font);
+        window_.setFont(font);
+    }
+
+    std::optional<std::string> text(const std::string& file, const std::string& encoding) override
+    {
+        const std::string path = contentPath(file);
+        // Decoded when the program was built, where it can be: no converter is loaded at start.
+        std::optional<QString> text = embeddedText(path, encoding);
+        if (!text)
+            text = decodeText(path, encoding.c_str());
+        if (!text)
+            return std::nullopt;
+        return text->toStdString();
+    }
+
+    void createChild(const desktop::ChildSpec& spec) override
+    {
+        const ControlDescription& control = spec.control;
+        const QRect geometry = toQRect(spec.place);
+        QWidget* widget = nullptr;
+        switch (control.kind) {
+        case ControlKind::PictureBox:
+            widget = new PictureBox(
+                readPicture(contentPath(control.content)), toQColor(control.backColour.value_or(0xFFFFFF)), &window_);
+            break;
+        case ControlKind::PushButton: {
+            QPushButton* button = control.backColour
+                ? new ColourButton(fromUtf8(control.caption), toQColor(*control.backColour), &window_)
+                : new QPushButton(fromUtf8(control.caption), &window_);
+            button->setAutoDefault(false);
+            button->setDefault(false);
+            connect(
+                button, &QPushButton::clicked, &window_, [this, index = spec.index] { window_.host().click(index); });
+            widget = button;
+            break;
+        }
+        case ControlKind::TextBox: {
+            auto* text = new QPlainTextEdit(&window_);
+            // Placed before it gets its text, so that the text is laid out once, at its width.
+            text->setGeometry(geometry);
+            text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+            text->setWordWrapMode(QTextOption::WordWrap);
+            // The sunken edge of a Windows text box, in the desktop palette's shades; Fusion's
+            // styled panel would be a flat line.
+            text->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+            text->setPlainText(fromUtf8(spec.text));
+            // The text is read, never edited; the caret still moves for keyboard and screen readers.
+            text->setReadOnly(true);
+            text->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+            text->moveCursor(QTextCursor::Start);
+            widget = text;
+            break;
+        }
+        case ControlKind::Timer:
+        case ControlKind::Shape:
+        case ControlKind::Label:
+            return; // drawn on the surface or not seen: no widget
+        }
+        widget->hide();
+        widget->setGeometry(geometry);
+        widget->setObjectName(
+            fromUtf8(control.element ? control.name + "_" + std::to_string(*control.element) : control.name));
+        setAccessibleTexts(widget, control.accessibleName, control.accessibleDescription);
+        // Keys reach the host before the widget's own handling.
+        widget->installEventFilter(&window_);
+        children[spec.index] = widget;
+    }
+    void placeChild(std::size_t index, const desktop::PixelRect& place) override
+    {
+        if (QWidget* child = children[index])
+            child->setGeometry(toQRect(place));
+    }
+    void showChild(std::size_t index, bool visible) override
+    {
+        if (QWidget* child = children[index])
+            child->setVisible(visible);
+    }
+    void stackChildren(const std::vector<std::size_t>& frontToBack) override
+    {
+        // Each one goes to the bottom, so the first ends up in front.
+        for (const std::size_t index : frontToBack) {
+            if (QWidget* child = children[index])
+                child->lower();
+        }
+    }
+    void focusChild(std::size_t index) override
+    {
+        if (QWidget* child = children[index])
+            child->setFocus(Qt::OtherFocusReason);
+    }
+    std::optional<std::size_t> focusedChild() const override
+    {
+        const QWidget* focus = window_.focusWidget();
+        const auto found = std::find(children.begin(), children.end(), focus);
+        if (!focus || found == children.end())
+            return std::nullopt;
+        return std::size_t(found - children.begin());
+    }
+
+    void startTimer(std::size_t index, std::chrono::milliseconds interval) override
+    {
+        QTimer*& timer = timers[index];
+        if (!timer) {
+            timer = new QTimer(&window_);
+            timer->setObjectName(fromUtf8(window_.host().window().controls[index].name));
+            timer->setTimerType(Qt::PreciseTimer);
+            connect(timer, &QTimer::timeout, &window_, [this, index] { window_.host().timerDue(index); });
+        }
+        timer->setInterval(interval);
+        timer->start();
+    }
+    void stopTimer(std::size_t index) override
+    {
+        if (QTimer* timer = timers[index])
+            timer->stop();
+    }
+
+    void invalidate(const desktop::PixelRect& area) override { window_.update(toQRect(area)); }
+    void fill(const desktop::PixelRect& area, ColourValue colour) override
+    {
+        painter->fillRect(toQRect(area), toQColor(colour));
+    }
+    void drawCoverage(const desktop::ArgbImage& image) override
+    {
+        if (image.empty())
+            return;
+        const QImage view(reinterpret_cast<const uchar*>(image.pixels.data()), image.width, image.height,
+            qsizetype(image.stride) * 4, QImage::Format_ARGB32_Premultiplied);
+        // Drawn one to one onto device pixels: the sub-pixel place is already in the coverage.
+        const qreal ratio = painter->device()->devicePixelRatioF();
+        const QRectF target(image.left / ratio, image.top / ratio, image.width / ratio, image.height / ratio);
+        painter->drawImage(target, view, QRectF(0, 0, image.width, image.height));
+    }
+    void drawCaption(const desktop::PixelRect& box, const std::string& caption, ColourValue colour) override
+    {
+        painter->setPen(toQColor(colour));
+        painter->drawText(toQRect(box), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, fromUtf8(caption));
+    }
+    ColourValue systemColour(desktop::SystemColour role) const override
+    {
+        return toColourValue(window_.palette().color(
+            role == desktop::SystemColour::WindowText ? QPalette::WindowText : QPalette::ButtonText));
+    }
+
+    desktop::FrameGeometry frameGeometry() const override
+    {
+        const QScreen* screen = window_.screen();
+        if (!screen)
+            return {};
+        // In device pixels, where the frame's extents are; logical points keep the screen's origin.
+        const QRect area = screen->availableGeometry();
+        const QPoint origin = screen->geometry().topLeft();
+        const qreal ratio = window_.devicePixelRatioF();
+        const auto device = [&](int logical, int from) { return from + qRound((logical - from) * ratio); };
+        if (!window_.host().window().resizable)
+            offerNoResizing(window_);
+        frame = frameExtentsBeforeMapping(window_).value_or(QMargins());
+        return { .workArea = { device(area.left(), origin.x()), device(area.top(), origin.y()),
+                     qRound(area.width() * ratio), qRound(area.height() * ratio) },
+            .outer = { qRound(window_.width() * ratio) + frame.left() + frame.right(),
+                qRound(window_.height() * ratio) + frame.top() + frame.bottom() } };
+    }
+    void showFrameAt(std::optional<desktop::PixelPoint> corner) override
+    {
+        if (const QScreen* screen = window_.screen(); corner && screen) {
+            const QPoint origin = screen->geometry().topLeft();
+            const qreal ratio = window_.devicePixelRatioF();
+            // The client area's own place, which the window manager keeps as it frames the window.
+            const QPointF client(corner->x + frame.left(), corner->y + frame.top());
+            window_.setGeometry(QRect((origin + (client - origin) / ratio).toPoint(), window_.size()));
+        }
+        window_.show();
+    }
+
+    void writeErrorLine(const std::string& line) override
+    {
+        std::fprintf(stderr, "%s\n", line.c_str());
+        std::fflush(stderr);
+    }
+    void showErrorBox(const std::string& caption, const std::string& text) override
+    {
+        QMessageBox::critical(&window_, fromUtf8(caption), fromUtf8(text));
+    }
+    void quit(int status) override { QCoreApplication::exit(status); }
+
+private:
+    FormWindow& window_;
+};
+
+FormWindow::FormWindow(ProgramDescription program)
     : QWidget(nullptr)
-    , runtime_(std::move(program))
-    , delivery_(runtime_, { [this] { bringUpToRecords(); }, [this](const RuntimeError& error) { report(error); } })
-    , options_(options)
-    , shown_(runtime_.form().records())
-    , layers_(desktop::layersOf(runtime_.program().window))
+    , binding_(std::make_unique<Binding>(*this))
+    , host_(std::make_unique<desktop::Host>(std::move(program), *binding_))
 {
     static const bool factoryInstalled = (QAccessible::installFactory(accessibleFor), true);
     Q_UNUSED(factoryInstalled);
-    build();
+    host_->build();
 }
 
 FormWindow::~FormWindow() = default;
 
-void FormWindow::build()
-{
-    const WindowDescription& window = runtime_.program().window;
-    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-        | Qt::WindowCloseButtonHint;
-    if (window.minimiseButton)
-        flags |= Qt::WindowMinimizeButtonHint;
-    if (window.maximiseButton)
-        flags |= Qt::WindowMaximizeButtonHint;
-    setWindowFlags(flags);
-    setObjectName(fromUtf8(window.name));
-    setWindowTitle(fromUtf8(window.caption));
-    setWindowIcon(QIcon(QPixmap::fromImage(readPicture(contentPath(window.icon)))));
-    setAccessibleName(windowTitle());
-    setAccessibleDescription(fromUtf8(window.accessibleDescription));
-    const QSize client = toPixels(0, 0, window.clientWidth, window.clientHeight).size().toSize();
-    if (window.resizable)
-        resize(client);
-    else
-        setFixedSize(client);
-    const QFont font = windowFont(window.font);
-    // The window's font is the program's only one: as the application's too, no widget loads
-    // the desktop's default font on its way to the window's.
-    QApplication::setFont(font);
-    setFont(font);
-    background_ = toQColor(window.backColour);
-    // The surface is painted whole from the records, so nothing need be cleared under it.
-    setAttribute(Qt::WA_OpaquePaintEvent);
-
-    const auto records = runtime_.form().records();
-    widgets_.assign(records.size(), nullptr);
-    timers_.assign(records.size(), nullptr);
-    for (std::size_t i = 0; i < window.controls.size(); ++i) {
-        const ControlDescription& control = window.controls[i];
-        if (control.kind == ControlKind::Timer) {
-            auto* timer = new QTimer(this);
-            timer->setTimerType(Qt::PreciseTimer);
-            timer->setInterval(control.intervalMs);
-            if (options_.timerTicks)
-                connect(timer, &QTimer::timeout, this, [this, name = control.name] { fireTimer(name); });
-            timers_[i] = timer;
-            if (control.enabled)
-                timer->start();
-        } else if (isWindowed(control.kind)) {
-            QWidget* widget = createWidget(control, pixelRect(records[i]));
-            widget->setVisible(control.visible);
-            // Each one goes to the bottom, so the first described ends up in front.
-            widget->lower();
-            widgets_[i] = widget;
-        }
-    }
-    for (std::size_t i = 1; i < layers_.tabOrder.size(); ++i)
-        setTabOrder(widgets_[layers_.tabOrder[i - 1]], widgets_[layers_.tabOrder[i]]);
-    if (!layers_.tabOrder.empty())
-        widgets_[layers_.tabOrder.front()]->setFocus(Qt::OtherFocusReason);
-}
-
-QWidget* FormWindow::createWidget(const ControlDescription& control, const QRect& geometry)
-{
-    QWidget* widget = nullptr;
-    switch (control.kind) {
-    case ControlKind::PictureBox: {
-        widget = new PictureBox(
-            readPicture(contentPath(control.content)), toQColor(control.backColour.value_or(0xFFFFFF)), this);
-        break;
-    }
-    case ControlKind::PushButton: {
-        QPushButton* button = control.backColour
-            ? new ColourButton(fromUtf8(control.caption), toQColor(*control.backColour), this)
-            : new QPushButton(fromUtf8(control.caption), this);
-        button->setAutoDefault(false);
-        button->setDefault(false);
-        connect(button, &QPushButton::clicked, this,
-            [this, name = control.name, element = control.element.value_or(0)] { fireClick(name, element); });
-        widget = button;
-        break;
-    }
-    case ControlKind::TextBox: {
-        auto* text = new QPlainTextEdit(this);
-        // Placed before it gets its text, so that the text is laid out once, at its width.
-        text->setGeometry(geometry);
-        text->setTabChangesFocus(true);
-        text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-        text->setWordWrapMode(QTextOption::WordWrap);
-        // The sunken edge of a Windows text box, in the desktop palette's shades; Fusion's
-        // styled panel would be a flat line.
-        text->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
-        ControlDescription stored = control;
-        stored.content = contentPath(control.content);
-        text->setPlainText(readText(stored));
-        // The text is read, never edited; the caret still moves for keyboard and screen readers.
-        text->setReadOnly(true);
-        text->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
-        text->moveCursor(QTextCursor::Start);
-        widget = text;
-        break;
-    }
-    case ControlKind::Timer:
-    case ControlKind::Shape:
-    case ControlKind::Label:
-        break;
-    }
-    widget->setGeometry(geometry);
-    widget->setObjectName(
-        fromUtf8(control.element ? control.name + "_" + std::to_string(*control.element) : control.name));
-    setAccessibleTexts(widget, control.accessibleName, control.accessibleDescription);
-    return widget;
-}
-
-void FormWindow::load()
-{
-    delivery_.load();
-}
-
-void FormWindow::showCentred()
-{
-    if (const QScreen* screen = this->screen()) {
-        // In device pixels, where the frame's extents are; logical points keep the screen's origin.
-        const QRect area = screen->availableGeometry();
-        const QPoint origin = screen->geometry().topLeft();
-        const qreal ratio = devicePixelRatioF();
-        const auto device = [&](int logical, int from) { return from + qRound((logical - from) * ratio); };
-        if (!runtime_.program().window.resizable)
-            offerNoResizing(*this);
-        const QMargins frame = frameExtentsBeforeMapping(*this).value_or(QMargins());
-        const desktop::PixelPoint corner
-            = desktop::centredFrameOrigin(qRound(width() * ratio) + frame.left() + frame.right(),
-                qRound(height() * ratio) + frame.top() + frame.bottom(),
-                { device(area.left(), origin.x()), device(area.top(), origin.y()), qRound(area.width() * ratio),
-                    qRound(area.height() * ratio) });
-        // The client area's own place, which the window manager keeps as it frames the window.
-        const QPointF client(corner.x + frame.left(), corner.y + frame.top());
-        setGeometry(QRect((origin + (client - origin) / ratio).toPoint(), size()));
-    }
-    show();
-}
-
-void FormWindow::fireClick(std::string_view control, std::int16_t element)
-{
-    delivery_.click(control, element);
-}
-
-void FormWindow::fireTimer(std::string_view timer)
-{
-    delivery_.tick(timer);
-}
-
-void FormWindow::bringUpToRecords()
-{
-    const auto records = runtime_.form().records();
-    const desktop::Changes& changes = shown_.update(records);
-    for (const desktop::Change& change : changes.controls) {
-        const ControlRecord& now = records[change.index];
-        if (QWidget* widget = widgets_[change.index]) {
-            if (change.geometry)
-                widget->setGeometry(pixelRect(now));
-            if (change.visibility)
-                widget->setVisible(now.visible);
-        } else if (QTimer* timer = timers_[change.index]) {
-            // Enabling a running timer keeps its period.
-            if (now.enabled && !timer->isActive())
-                timer->start();
-            else if (!now.enabled)
-                timer->stop();
-        }
-    }
-    lastRepaint_ = toQRect(desktop::alignedRect(changes.repaint));
-    if (!lastRepaint_.isEmpty())
-        update(lastRepaint_);
-}
-
 void FormWindow::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    painter.fillRect(event->rect(), background_);
-    const auto& controls = runtime_.program().window.controls;
-    for (const std::size_t i : layers_.drawnBackToFront) {
-        const ControlRecord& record = shown_[i];
-        if (!record.visible || !toQRectF(desktop::drawnBounds(record)).intersects(QRectF(event->rect())))
-            continue;
-        if (record.kind == ControlKind::Shape)
-            drawShape(painter, record);
-        else
-            drawLabel(painter, record, controls[i]);
-    }
-}
-
-void FormWindow::stopTimers()
-{
-    for (QTimer* timer : timers_) {
-        if (timer)
-            timer->stop();
-    }
+    binding_->painter = &painter;
+    host_->paint(toPixelRect(event->rect()));
+    binding_->painter = nullptr;
 }
 
 void FormWindow::closeEvent(QCloseEvent* event)
 {
-    // The program ends with its window: no tick may follow, whatever is still queued.
-    stopTimers();
+    host_->close();
     QWidget::closeEvent(event);
 }
 
-void FormWindow::drawShape(QPainter& painter, const ControlRecord& record)
+bool FormWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    const desktop::PixelCircle circle = desktop::shapeCircle(record);
-    if (circle.diameter <= 0)
-        return;
-    circlePainter_.paint(painter, QPointF(circle.centreX, circle.centreY), circle.diameter, 1.0,
-        toQColor(record.fillColour), palette().color(QPalette::WindowText));
-}
-
-void FormWindow::drawLabel(QPainter& painter, const ControlRecord& record, const ControlDescription& control) const
-{
-    const QRectF box = toPixels(record.left, record.top, record.width, record.height);
-    if (control.backColour)
-        painter.fillRect(box, toQColor(*control.backColour));
-    if (control.caption.empty())
-        return;
-    painter.setPen(palette().color(QPalette::ButtonText));
-    painter.drawText(box, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, fromUtf8(control.caption));
-}
-
-void FormWindow::report(const RuntimeError& error)
-{
-    stopTimers();
-    std::fprintf(stderr, "%s\n", desktop::errorLine(error).c_str());
-    std::fflush(stderr);
-    if (options_.errorBox)
-        QMessageBox::critical(this, windowTitle(), fromUtf8(desktop::errorBoxText(error)));
-    QCoreApplication::exit(runtimeErrorExitCode);
-}
-
-std::optional<std::size_t> FormWindow::indexOf(std::string_view name, std::optional<std::int16_t> element) const
-{
-    const auto records = runtime_.form().records();
-    const auto found = std::find_if(records.begin(), records.end(),
-        [&](const ControlRecord& record) { return record.name == name && record.element == element; });
-    if (found == records.end())
-        return std::nullopt;
-    return std::size_t(found - records.begin());
-}
-
-QWidget* FormWindow::widget(std::string_view name, std::optional<std::int16_t> element) const
-{
-    const auto index = indexOf(name, element);
-    return index ? widgets_[*index] : nullptr;
-}
-
-QTimer* FormWindow::timer(std::string_view name) const
-{
-    const auto index = indexOf(name, std::nullopt);
-    return index ? timers_[*index] : nullptr;
+    if (event->type() == QEvent::KeyPress
+        && host_->key(toolkitKey(*static_cast<QKeyEvent*>(event))) == desktop::KeyResult::Taken)
+        return true;
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace velmora::toolkit::qt

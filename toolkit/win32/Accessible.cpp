@@ -23,23 +23,22 @@ struct Oleacc {
     {
         static const Oleacc loaded = [] {
             Oleacc o;
-            const auto load = [](const wchar_t* name) {
-                return LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-            };
+            const auto load
+                = [](const wchar_t* name) { return LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32); };
             const HMODULE ole32 = load(L"ole32.dll");
             const HMODULE oleaut32 = load(L"oleaut32.dll");
             const HMODULE oleacc = load(L"oleacc.dll");
             if (!ole32 || !oleaut32 || !oleacc)
                 return o;
             using Initialize = HRESULT(WINAPI*)(void*, DWORD);
-            const auto initialize = reinterpret_cast<Initialize>(
-                reinterpret_cast<void*>(GetProcAddress(ole32, "CoInitializeEx")));
+            const auto initialize
+                = reinterpret_cast<Initialize>(reinterpret_cast<void*>(GetProcAddress(ole32, "CoInitializeEx")));
             const auto find = [](HMODULE module, const char* name) {
                 return reinterpret_cast<void*>(GetProcAddress(module, name));
             };
             o.lresultFromObject = reinterpret_cast<decltype(o.lresultFromObject)>(find(oleacc, "LresultFromObject"));
-            o.createStdAccessibleObject = reinterpret_cast<decltype(o.createStdAccessibleObject)>(
-                find(oleacc, "CreateStdAccessibleObject"));
+            o.createStdAccessibleObject
+                = reinterpret_cast<decltype(o.createStdAccessibleObject)>(find(oleacc, "CreateStdAccessibleObject"));
             o.sysAllocString = reinterpret_cast<decltype(o.sysAllocString)>(find(oleaut32, "SysAllocString"));
             // The object is handed to the screen reader through COM, in the window's thread.
             o.ready = initialize && o.lresultFromObject && o.createStdAccessibleObject && o.sysAllocString
@@ -120,8 +119,8 @@ public:
         // The child windows, in the system's order, as Windows' own object gives them and Wine's
         // does not.
         if (const HWND window = childWindow(child))
-            return Oleacc::get().createStdAccessibleObject(window, OBJID_WINDOW, __uuidof(IDispatch),
-                reinterpret_cast<void**>(object));
+            return Oleacc::get().createStdAccessibleObject(
+                window, OBJID_WINDOW, __uuidof(IDispatch), reinterpret_cast<void**>(object));
         return system;
     }
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override

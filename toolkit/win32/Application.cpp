@@ -64,10 +64,9 @@ void writeErrorLine(const std::string& utf8)
 
 int runWindow(FormWindow& window)
 {
-    window.load();
-    if (window.runtime().ended())
-        return runtimeErrorExitCode;
-    window.showCentred();
+    window.host().start();
+    if (window.host().ended())
+        return window.host().exitStatus();
     return runMessageLoop(window);
 }
 

@@ -32,6 +32,16 @@ std::wstring widen(std::string_view utf8)
     return text;
 }
 
+std::string narrow(std::wstring_view utf16)
+{
+    if (utf16.empty())
+        return {};
+    const int length = WideCharToMultiByte(CP_UTF8, 0, utf16.data(), int(utf16.size()), nullptr, 0, nullptr, nullptr);
+    std::string text(std::size_t(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, utf16.data(), int(utf16.size()), text.data(), length, nullptr, nullptr);
+    return text;
+}
+
 std::string_view contentBytes(const std::string& name)
 {
     const HMODULE module = GetModuleHandleW(nullptr);

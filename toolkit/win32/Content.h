@@ -14,7 +14,7 @@ namespace velmora::toolkit::win32 {
 /** The program's content, compiled into the executable as resources named by their file names. */
 std::string_view contentBytes(const std::string& name);
 
-/** Text in the named code page ("windows-1251"; UTF-8 if none), its last line end dropped. */
+/** Text in the named code page ("windows-1251"; UTF-8 if none), as stored. */
 std::wstring decodeText(std::string_view bytes, const std::string& encoding);
 
 /** A picture decoded when the program was built: a bitmap resource, drawn from where it lies. */
@@ -31,5 +31,6 @@ Picture pictureResource(const std::string& name);
 HICON loadIcon(const std::string& name, int size);
 
 std::wstring widen(std::string_view utf8);
+std::string narrow(std::wstring_view utf16);
 
 } // namespace velmora::toolkit::win32

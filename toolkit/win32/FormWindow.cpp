@@ -4,11 +4,7 @@
 
 #include "FormWindow.h"
 
-#include "Accessible.h"
 #include "Application.h"
-
-#include <desktop/Pixels.h>
-#include <desktop/Placement.h>
 
 #include <oleacc.h>
 
@@ -21,7 +17,8 @@ namespace {
 
 constexpr wchar_t windowClass[] = L"VelmoraForm";
 constexpr wchar_t pictureClass[] = L"VelmoraPicture";
-// A timer's due time, posted to the window with the timer's index as wParam.
+// A timer's due time, posted to the window with the timer's control index as wParam; a window
+// timer that stands in for a waitable one has that index as its id.
 constexpr UINT tickMessage = WM_APP + 1;
 
 template <typename Function> Function systemFunction(const wchar_t* module, const char* name)
@@ -43,9 +40,9 @@ UINT dpiOf(HWND window)
     using GetDpiForMonitor = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
     static const auto forMonitor = [] {
         const HMODULE shcore = LoadLibraryExW(L"shcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-        return shcore ? reinterpret_cast<GetDpiForMonitor>(
-                   reinterpret_cast<void*>(GetProcAddress(shcore, "GetDpiForMonitor")))
-                      : nullptr;
+        return shcore
+            ? reinterpret_cast<GetDpiForMonitor>(reinterpret_cast<void*>(GetProcAddress(shcore, "GetDpiForMonitor")))
+            : nullptr;
     }();
     if (forMonitor) {
         constexpr int effectiveDpi = 0; // MDT_EFFECTIVE_DPI
@@ -99,61 +96,59 @@ FormWindow* ownerOf(HWND window)
     return reinterpret_cast<FormWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
 }
 
-void registerClasses()
+// The text box's lines end in CR LF, as the edit control wants them.
+std::wstring withCrLf(const std::string& utf8)
 {
-    static const bool registered = [] {
-        const HINSTANCE instance = GetModuleHandleW(nullptr);
-        WNDCLASSEXW form { .cbSize = sizeof(WNDCLASSEXW) };
-        form.lpfnWndProc = DefWindowProcW;
-        form.hInstance = instance;
-        form.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
-        form.lpszClassName = windowClass;
-        RegisterClassExW(&form);
-        WNDCLASSEXW picture = form;
-        picture.lpszClassName = pictureClass;
-        RegisterClassExW(&picture);
-        return true;
-    }();
-    (void)registered;
+    std::wstring text;
+    for (const wchar_t c : widen(utf8)) {
+        if (c == L'\n')
+            text += L'\r';
+        text += c;
+    }
+    return text;
 }
 
 } // namespace
 
 FormWindow::FormWindow(ProgramDescription program)
-    : runtime_(std::move(program))
-    , delivery_(runtime_, { [this] { bringUpToRecords(); }, [this](const RuntimeError& error) { report(error); } })
-    , shown_(runtime_.form().records())
-    , layers_(desktop::layersOf(runtime_.program().window))
+    : host_(std::move(program), *this)
 {
-    build();
+    host_.build();
 }
 
 FormWindow::~FormWindow()
 {
-    stopTimers();
-    if (window_ && IsWindow(window_)) {
-        SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+    timers_.clear();
+    // Gone with its owner, the window ends nothing: no handler, no quit message.
+    tearingDown_ = true;
+    if (window_)
         DestroyWindow(window_);
-    }
-    if (buffer_)
-        DeleteDC(buffer_);
-    if (bufferBitmap_)
-        DeleteObject(bufferBitmap_);
-    for (HGDIOBJ object : { static_cast<HGDIOBJ>(font_), static_cast<HGDIOBJ>(background_) }) {
-        if (object)
-            DeleteObject(object);
-    }
-    for (HICON icon : { bigIcon_, smallIcon_ }) {
-        if (icon)
-            DestroyIcon(icon);
-    }
 }
 
-void FormWindow::build()
+void FormWindow::failed(const char* what)
 {
-    registerClasses();
-    const WindowDescription& window = runtime_.program().window;
+    host_.startupFailure(std::string("прозорецът не може да бъде създаден: ") + what + " (грешка "
+        + std::to_string(GetLastError()) + ")");
+}
+
+void FormWindow::createWindow(const WindowDescription& window)
+{
     const HINSTANCE instance = GetModuleHandleW(nullptr);
+    static const bool registered = [instance] {
+        WNDCLASSEXW form { .cbSize = sizeof(WNDCLASSEXW) };
+        form.lpfnWndProc = &FormWindow::windowProc;
+        form.hInstance = instance;
+        form.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
+        form.lpszClassName = windowClass;
+        WNDCLASSEXW picture = form;
+        picture.lpfnWndProc = &FormWindow::pictureProc;
+        picture.lpszClassName = pictureClass;
+        return RegisterClassExW(&form) != 0 && RegisterClassExW(&picture) != 0;
+    }();
+    if (!registered) {
+        failed("RegisterClassExW");
+        return;
+    }
     DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
     if (window.resizable)
         style |= WS_THICKFRAME;
@@ -161,19 +156,23 @@ void FormWindow::build()
         style |= WS_MINIMIZEBOX;
     if (window.maximiseButton)
         style |= WS_MAXIMIZEBOX;
-    background_ = CreateSolidBrush(window.backColour);
     // Made on the primary monitor, where it will show, so that it opens at that monitor's dpi.
     const desktop::PixelRect work = workAreaOfPrimaryMonitor();
     const std::wstring caption = widen(window.caption);
-    window_ = CreateWindowExW(
-        0, windowClass, caption.c_str(), style, work.left, work.top, 100, 100, nullptr, nullptr, instance, nullptr);
-    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FormWindow::windowProc));
+    if (!CreateWindowExW(
+            0, windowClass, caption.c_str(), style, work.left, work.top, 100, 100, nullptr, nullptr, instance, this)) {
+        failed("CreateWindowExW");
+        return;
+    }
+    dpi_ = dpiOf(window_);
+    scale_ = dpi_ / 96.0;
+    children_.resize(window.controls.size());
+    timers_.resize(window.controls.size());
 
-    bigIcon_ = loadIcon(window.icon, GetSystemMetrics(SM_CXICON));
-    smallIcon_ = loadIcon(window.icon, GetSystemMetrics(SM_CXSMICON));
-    SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_));
-    SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
+    bigIcon_.reset(loadIcon(window.icon, GetSystemMetrics(SM_CXICON)));
+    smallIcon_.reset(loadIcon(window.icon, GetSystemMetrics(SM_CXSMICON)));
+    SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_.get()));
+    SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.get()));
     // The system menu offers only what the frame allows.
     if (const HMENU menu = GetSystemMenu(window_, FALSE)) {
         if (!window.resizable)
@@ -185,216 +184,281 @@ void FormWindow::build()
         if (!window.minimiseButton && !window.maximiseButton)
             DeleteMenu(menu, SC_RESTORE, MF_BYCOMMAND);
     }
-
-    children_.resize(window.controls.size());
-    timers_.resize(window.controls.size());
-    for (std::size_t i = 0; i < window.controls.size(); ++i) {
-        const ControlDescription& control = window.controls[i];
-        if (control.kind == ControlKind::Timer) {
-            timers_[i] = std::make_unique<TickTimer>(control.intervalMs, window_, tickMessage, i);
-            if (control.enabled)
-                timers_[i]->start();
-        } else if (isWindowed(control.kind)) {
-            createChild(i);
-        }
-    }
-    // Each one goes to the bottom, so the first described ends up in front.
-    for (const std::size_t i : layers_.windowedFrontToBack)
-        SetWindowPos(children_[i].handle, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    applyScale(dpiOf(window_));
 }
 
-void FormWindow::createChild(std::size_t index)
+void FormWindow::applyScale(const desktop::WindowSpec& spec)
 {
-    const ControlDescription& control = runtime_.program().window.controls[index];
-    const HINSTANCE instance = GetModuleHandleW(nullptr);
-    const DWORD visible = control.visible ? WS_VISIBLE : 0;
-    const auto id = reinterpret_cast<HMENU>(index + 1);
-    Child& child = children_[index];
-    child.caption = widen(control.caption);
-    switch (control.kind) {
-    case ControlKind::PictureBox:
-        child.picture = pictureResource(control.content);
-        child.background = control.backColour.value_or(0xFFFFFF);
-        child.handle = CreateWindowExW(
-            0, pictureClass, L"", WS_CHILD | WS_TABSTOP | visible, 0, 0, 0, 0, window_, id, instance, nullptr);
-        SetWindowLongPtrW(child.handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-        SetWindowLongPtrW(child.handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FormWindow::pictureProc));
-        break;
-    case ControlKind::PushButton:
-        // Drawn by us when it has a face colour of its own; an owner-drawn button is never default.
-        child.background = control.backColour.value_or(GetSysColor(COLOR_BTNFACE));
-        child.handle = CreateWindowExW(0, L"BUTTON", child.caption.c_str(),
-            WS_CHILD | WS_TABSTOP | visible | (control.backColour ? BS_OWNERDRAW : BS_PUSHBUTTON), 0, 0, 0, 0, window_,
-            id, instance, nullptr);
-        // The system's button, but for what a screen reader is told of it: a button drawn by
-        // the program is still a push button.
-        SetWindowLongPtrW(child.handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-        buttonProc_ = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtrW(child.handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FormWindow::systemControlProc)));
-        break;
-    case ControlKind::TextBox: {
-        const std::wstring text = decodeText(contentBytes(control.content), control.contentEncoding);
-        // No horizontal scroll bar and no automatic horizontal scrolling: lines wrap at blanks.
-        child.handle = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", text.c_str(),
-            WS_CHILD | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | ES_LEFT | visible, 0, 0,
-            0, 0, window_, id, instance, nullptr);
-        // The system's edit, but for the name and description that a screen reader reads.
-        SetWindowLongPtrW(child.handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-        editProc_ = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtrW(child.handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FormWindow::systemControlProc)));
-        break;
-    }
-    case ControlKind::Timer:
-    case ControlKind::Shape:
-    case ControlKind::Label:
-        break;
-    }
-}
-
-void FormWindow::applyScale(UINT dpi)
-{
-    dpi_ = dpi;
-    scale_ = dpi / 96.0;
-    const FontDescription& description = runtime_.program().window.font;
-    const HFONT old = font_;
+    const FontDescription& description = spec.window.font;
     const std::wstring family = widen(description.family);
-    font_ = CreateFontW(-desktop::pointsToPixels(description.points, scale_), 0, 0, 0, description.weight,
-        description.italic, description.underline, description.strikeOut, DWORD(description.charset),
-        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_ROMAN, family.c_str());
+    Font font(CreateFontW(-spec.fontPixels, 0, 0, 0, description.weight, description.italic, description.underline,
+        description.strikeOut, DWORD(description.charset), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+        DEFAULT_PITCH | FF_ROMAN, family.c_str()));
+    if (!font) {
+        failed("CreateFontW");
+        return;
+    }
+    if (!buffer_.create(spec.client.width, spec.client.height)) {
+        failed("CreateDIBSection");
+        return;
+    }
     for (const Child& child : children_) {
         if (child.handle)
-            SendMessageW(child.handle, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+            SendMessageW(child.handle, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
     }
-    if (old)
-        DeleteObject(old);
-    placeChildren();
-    const WindowDescription& window = runtime_.program().window;
-    const desktop::PixelRectF client = desktop::toPixels(0, 0, window.clientWidth, window.clientHeight, scale_);
-    const int width = int(std::lround(client.width));
-    const int height = int(std::lround(client.height));
-    const RECT frame = frameAround(width, height, DWORD(GetWindowLongPtrW(window_, GWL_STYLE)), dpi_);
+    font_ = std::move(font);
+    const RECT frame
+        = frameAround(spec.client.width, spec.client.height, DWORD(GetWindowLongPtrW(window_, GWL_STYLE)), dpi_);
     frameSize_ = { frame.right - frame.left, frame.bottom - frame.top };
     SetWindowPos(window_, nullptr, 0, 0, frameSize_.cx, frameSize_.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     // Where the caption bar does not follow the monitor's dpi (per-monitor awareness before
     // Windows 10 1703, Wine), the frame worked out for that dpi is off: the client area decides.
     RECT actual {};
     GetClientRect(window_, &actual);
-    if (actual.right != width || actual.bottom != height) {
-        frameSize_.cx += width - actual.right;
-        frameSize_.cy += height - actual.bottom;
+    if (actual.right != spec.client.width || actual.bottom != spec.client.height) {
+        frameSize_.cx += spec.client.width - actual.right;
+        frameSize_.cy += spec.client.height - actual.bottom;
         SetWindowPos(window_, nullptr, 0, 0, frameSize_.cx, frameSize_.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    InvalidateRect(window_, nullptr, FALSE);
 }
 
-void FormWindow::placeChildren()
+std::optional<std::string> FormWindow::text(const std::string& file, const std::string& encoding)
 {
-    for (std::size_t i = 0; i < children_.size(); ++i) {
-        if (!children_[i].handle)
-            continue;
-        const desktop::PixelRect area = desktop::toPixelRect(shown_[i], scale_);
-        SetWindowPos(
-            children_[i].handle, nullptr, area.left, area.top, area.width, area.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    const std::string_view bytes = contentBytes(file);
+    if (bytes.data() == nullptr)
+        return std::nullopt;
+    return narrow(decodeText(bytes, encoding));
+}
+
+void FormWindow::createChild(const desktop::ChildSpec& spec)
+{
+    const ControlDescription& control = spec.control;
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    // The control's index, one up, as its id: how a message names the child.
+    const auto id = reinterpret_cast<HMENU>(spec.index + 1);
+    Child& child = children_[spec.index];
+    child.caption = widen(control.caption);
+    const auto [x, y, width, height] = spec.place;
+    switch (control.kind) {
+    case ControlKind::PictureBox:
+        child.picture = pictureResource(control.content);
+        child.background = control.backColour.value_or(0xFFFFFF);
+        child.handle = CreateWindowExW(
+            0, pictureClass, L"", WS_CHILD | WS_TABSTOP, x, y, width, height, window_, id, instance, this);
+        break;
+    case ControlKind::PushButton:
+        // Drawn by us when it has a face colour of its own; an owner-drawn button is never default.
+        child.background = control.backColour.value_or(GetSysColor(COLOR_BTNFACE));
+        child.handle = CreateWindowExW(0, L"BUTTON", child.caption.c_str(),
+            WS_CHILD | WS_TABSTOP | (control.backColour ? BS_OWNERDRAW : BS_PUSHBUTTON), x, y, width, height, window_,
+            id, instance, nullptr);
+        // The system's button, but for what a screen reader is told of it: a button drawn by
+        // the program is still a push button.
+        if (child.handle) {
+            SetWindowLongPtrW(child.handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+            buttonProc_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+                child.handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FormWindow::systemControlProc)));
+        }
+        break;
+    case ControlKind::TextBox: {
+        const std::wstring text = withCrLf(spec.text);
+        // No horizontal scroll bar and no automatic horizontal scrolling: lines wrap at blanks.
+        child.handle = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", text.c_str(),
+            WS_CHILD | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | ES_LEFT, x, y, width,
+            height, window_, id, instance, nullptr);
+        // The system's edit, but for the name and description that a screen reader reads.
+        if (child.handle) {
+            SetWindowLongPtrW(child.handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+            editProc_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+                child.handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FormWindow::systemControlProc)));
+        }
+        break;
+    }
+    case ControlKind::Timer:
+    case ControlKind::Shape:
+    case ControlKind::Label:
+        return;
+    }
+    if (!child.handle) {
+        failed("CreateWindowExW");
+        return;
+    }
+    SendMessageW(child.handle, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+}
+
+void FormWindow::placeChild(std::size_t index, const desktop::PixelRect& place)
+{
+    if (const HWND child = children_[index].handle)
+        SetWindowPos(child, nullptr, place.left, place.top, place.width, place.height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void FormWindow::showChild(std::size_t index, bool visible)
+{
+    if (const HWND child = children_[index].handle)
+        ShowWindow(child, visible ? SW_SHOWNA : SW_HIDE);
+}
+
+void FormWindow::stackChildren(const std::vector<std::size_t>& frontToBack)
+{
+    // Each one goes to the bottom, so the first ends up in front.
+    for (const std::size_t index : frontToBack) {
+        if (const HWND child = children_[index].handle)
+            SetWindowPos(child, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
 }
 
-void FormWindow::load()
+void FormWindow::focusChild(std::size_t index)
 {
-    delivery_.load();
+    if (const HWND child = children_[index].handle)
+        SetFocus(child);
 }
 
-void FormWindow::showCentred()
+std::optional<std::size_t> FormWindow::focusedChild() const
+{
+    return indexOfChild(GetFocus());
+}
+
+std::optional<std::size_t> FormWindow::indexOfChild(HWND handle) const
+{
+    if (!handle || GetParent(handle) != window_)
+        return std::nullopt;
+    const int id = GetDlgCtrlID(handle);
+    if (id <= 0 || std::size_t(id) > children_.size() || children_[std::size_t(id) - 1].handle != handle)
+        return std::nullopt;
+    return std::size_t(id) - 1;
+}
+
+void FormWindow::startTimer(std::size_t index, std::chrono::milliseconds interval)
+{
+    std::unique_ptr<TickTimer>& timer = timers_[index];
+    if (!timer)
+        timer = std::make_unique<TickTimer>(int(interval.count()), window_, tickMessage, index);
+    timer->start();
+}
+
+void FormWindow::stopTimer(std::size_t index)
+{
+    if (TickTimer* timer = timers_[index].get())
+        timer->stop();
+}
+
+void FormWindow::invalidate(const desktop::PixelRect& area)
+{
+    const RECT rect = toRect(area);
+    InvalidateRect(window_, &rect, FALSE);
+}
+
+void FormWindow::fill(const desktop::PixelRect& area, ColourValue colour)
+{
+    fillRect(buffer_.dc(), toRect(area), colour);
+}
+
+void FormWindow::drawCoverage(const desktop::ArgbImage& image)
+{
+    // GDI may still be drawing into the buffer.
+    GdiFlush();
+    desktop::blendOnto(image, buffer_.pixels(), buffer_.width(), buffer_.height(), buffer_.width());
+}
+
+void FormWindow::drawCaption(const desktop::PixelRect& box, const std::string& caption, ColourValue colour)
+{
+    const std::wstring text = widen(caption);
+    RECT area = toRect(box);
+    const HDC dc = buffer_.dc();
+    const HGDIOBJ old = SelectObject(dc, font_.get());
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, colour);
+    DrawTextW(dc, text.c_str(), int(text.size()), &area, DT_CENTER | DT_TOP | DT_WORDBREAK | DT_NOPREFIX);
+    SelectObject(dc, old);
+}
+
+ColourValue FormWindow::systemColour(desktop::SystemColour role) const
+{
+    // A COLORREF is a colour value: 0x00BBGGRR.
+    return GetSysColor(role == desktop::SystemColour::WindowText ? COLOR_WINDOWTEXT : COLOR_BTNTEXT);
+}
+
+desktop::FrameGeometry FormWindow::frameGeometry() const
 {
     RECT frame {};
     GetWindowRect(window_, &frame);
-    const desktop::PixelPoint origin
-        = desktop::centredFrameOrigin(frame.right - frame.left, frame.bottom - frame.top, workAreaOfPrimaryMonitor());
-    SetWindowPos(window_, nullptr, origin.x, origin.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return { .workArea = workAreaOfPrimaryMonitor(), .outer = { frame.right - frame.left, frame.bottom - frame.top } };
+}
+
+void FormWindow::showFrameAt(std::optional<desktop::PixelPoint> origin)
+{
+    if (origin)
+        SetWindowPos(window_, nullptr, origin->x, origin->y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     ShowWindow(window_, SW_SHOW);
     UpdateWindow(window_);
-    if (!layers_.tabOrder.empty())
-        SetFocus(children_[layers_.tabOrder.front()].handle);
 }
 
-void FormWindow::fireClick(std::string_view control, std::int16_t element)
+void FormWindow::writeErrorLine(const std::string& line)
 {
-    delivery_.click(control, element);
+    win32::writeErrorLine(line);
 }
 
-void FormWindow::fireTimer(std::string_view timer)
+void FormWindow::showErrorBox(const std::string& caption, const std::string& text)
 {
-    delivery_.tick(timer);
+    const std::wstring wideText = widen(text);
+    const std::wstring wideCaption = widen(caption);
+    const HWND owner = window_ && IsWindowVisible(window_) ? window_ : nullptr;
+    MessageBoxW(owner, wideText.c_str(), wideCaption.c_str(), MB_OK | MB_ICONERROR);
 }
 
-void FormWindow::bringUpToRecords()
+void FormWindow::quit(int status)
 {
-    const auto records = runtime_.form().records();
-    const desktop::Changes& changes = shown_.update(records, scale_);
-    for (const desktop::Change& change : changes.controls) {
-        const ControlRecord& now = records[change.index];
-        if (const HWND child = children_[change.index].handle) {
-            if (change.geometry) {
-                const desktop::PixelRect area = desktop::toPixelRect(now, scale_);
-                SetWindowPos(
-                    child, nullptr, area.left, area.top, area.width, area.height, SWP_NOZORDER | SWP_NOACTIVATE);
-            }
-            if (change.visibility)
-                ShowWindow(child, now.visible ? SW_SHOWNA : SW_HIDE);
-        } else if (TickTimer* timer = timers_[change.index].get()) {
-            if (now.enabled)
-                timer->start();
-            else
-                timer->stop();
-        }
-    }
-    const desktop::PixelRect repaint = desktop::alignedRect(changes.repaint);
-    if (repaint.width > 0 && repaint.height > 0) {
-        const RECT area = toRect(repaint);
-        InvalidateRect(window_, &area, FALSE);
-    }
+    exitCode_ = status;
+    if (window_ && !destroying_)
+        DestroyWindow(window_);
+    else
+        PostQuitMessage(status);
 }
 
 bool FormWindow::preTranslate(const MSG& message)
 {
-    if (message.message != WM_KEYDOWN || !(message.hwnd == window_ || IsChild(window_, message.hwnd)))
+    if ((message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) || !window_
+        || !(message.hwnd == window_ || IsChild(window_, message.hwnd)))
         return false;
-    if (message.wParam == VK_TAB) {
-        moveFocus((GetKeyState(VK_SHIFT) & 0x8000) == 0);
-        return true;
+    desktop::KeyPress press;
+    switch (message.wParam) {
+    case VK_RETURN:
+        press.key = desktop::Key::Enter;
+        break;
+    case VK_SPACE:
+        press.key = desktop::Key::Space;
+        break;
+    case VK_TAB:
+        press.key = desktop::Key::Tab;
+        break;
+    default:
+        return false;
     }
-    if (message.wParam == VK_RETURN) {
-        const HWND focus = GetFocus();
-        const auto& controls = runtime_.program().window.controls;
-        for (std::size_t i = 0; i < children_.size(); ++i) {
-            if (children_[i].handle == focus && controls[i].kind == ControlKind::PushButton) {
-                fireClick(controls[i].name, controls[i].element.value_or(0));
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
-void FormWindow::moveFocus(bool forward)
-{
-    const HWND focus = GetFocus();
-    std::optional<std::size_t> from;
-    for (std::size_t i = 0; i < children_.size(); ++i) {
-        if (children_[i].handle && children_[i].handle == focus)
-            from = i;
-    }
-    const auto next = desktop::nextInTabOrder(layers_, from, forward,
-        [this](std::size_t i) { return IsWindowVisible(children_[i].handle) && IsWindowEnabled(children_[i].handle); });
-    if (next)
-        SetFocus(children_[*next].handle);
+    const auto down = [](int key) { return (GetKeyState(key) & 0x8000) != 0; };
+    press.shift = down(VK_SHIFT);
+    press.control = down(VK_CONTROL);
+    press.alt = message.message == WM_SYSKEYDOWN || down(VK_MENU);
+    press.meta = down(VK_LWIN) || down(VK_RWIN);
+    // Bit 30: the key was already down, so this one is the keyboard's repeat.
+    press.autoRepeat = (message.lParam & (LPARAM(1) << 30)) != 0;
+    return host_.key(press) == desktop::KeyResult::Taken;
 }
 
 LRESULT CALLBACK FormWindow::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (FormWindow* owner = ownerOf(window))
-        return owner->onMessage(message, wParam, lParam);
-    return DefWindowProcW(window, message, wParam, lParam);
+    if (message == WM_NCCREATE) {
+        auto* owner = static_cast<FormWindow*>(reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(owner));
+        owner->window_ = window;
+    }
+    auto* owner = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!owner)
+        return DefWindowProcW(window, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        owner->window_ = nullptr;
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    return owner->onMessage(message, wParam, lParam);
 }
 
 LRESULT FormWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
@@ -403,7 +467,13 @@ LRESULT FormWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_PAINT: {
         PAINTSTRUCT paintStruct;
         const HDC dc = BeginPaint(window_, &paintStruct);
-        paint(dc, paintStruct.rcPaint);
+        const RECT& area = paintStruct.rcPaint;
+        if (buffer_.dc()) {
+            host_.paint({ area.left, area.top, area.right - area.left, area.bottom - area.top });
+            GdiFlush();
+            BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, buffer_.dc(), area.left,
+                area.top, SRCCOPY);
+        }
         EndPaint(window_, &paintStruct);
         return 0;
     }
@@ -412,10 +482,8 @@ LRESULT FormWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return 1;
     case WM_COMMAND:
         if (HIWORD(wParam) == BN_CLICKED || HIWORD(wParam) == BN_DOUBLECLICKED) {
-            const std::size_t index = LOWORD(wParam) - 1;
-            const auto& controls = runtime_.program().window.controls;
-            if (index < controls.size() && controls[index].kind == ControlKind::PushButton)
-                fireClick(controls[index].name, controls[index].element.value_or(0));
+            if (const auto index = indexOfChild(reinterpret_cast<HWND>(lParam)))
+                host_.click(*index);
             return 0;
         }
         break;
@@ -430,7 +498,9 @@ LRESULT FormWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
     }
     case WM_DPICHANGED: {
-        applyScale(HIWORD(wParam));
+        dpi_ = HIWORD(wParam);
+        scale_ = dpi_ / 96.0;
+        host_.rescale();
         const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
         SetWindowPos(
             window_, nullptr, suggested->left, suggested->top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -438,19 +508,14 @@ LRESULT FormWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_ACTIVATE:
         if (LOWORD(wParam) == WA_INACTIVE) {
-            if (const HWND focus = GetFocus(); focus && IsChild(window_, focus))
+            if (const auto focus = focusedChild())
                 lastFocus_ = focus;
             return 0;
         }
         [[fallthrough]];
     case WM_SETFOCUS:
         // The focus goes back to where it was in the window, never to the frame itself.
-        if (GetFocus() == window_ || GetFocus() == nullptr) {
-            if (lastFocus_ && IsWindowVisible(lastFocus_))
-                SetFocus(lastFocus_);
-            else if (!layers_.tabOrder.empty())
-                SetFocus(children_[layers_.tabOrder.front()].handle);
-        }
+        host_.activated(lastFocus_);
         return 0;
     case WM_GETMINMAXINFO: {
         // The client area keeps its size in twips even where the screen is smaller than the frame.
@@ -460,21 +525,26 @@ LRESULT FormWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case tickMessage:
-        if (wParam < timers_.size() && timers_[wParam] && timers_[wParam]->takeDue())
-            fireTimer(runtime_.program().window.controls[wParam].name);
-        return 0;
+    case WM_TIMER:
+        if (wParam < timers_.size() && timers_[wParam]) {
+            if (timers_[wParam]->takeDue())
+                host_.timerDue(wParam);
+            return 0;
+        }
+        break;
     case WM_GETOBJECT:
         if (const LRESULT object = answerGetObject(window_, wParam, lParam, surfaceAnswers()))
             return object;
         break;
     case WM_CLOSE:
-        // The program ends with its window: no tick may follow, whatever is still due.
-        stopTimers();
-        DestroyWindow(window_);
+        host_.close();
         return 0;
     case WM_DESTROY:
-        stopTimers();
-        end(0);
+        if (tearingDown_)
+            return 0;
+        // Destroyed by any means, the program ends with its window.
+        destroying_ = true;
+        host_.close();
         PostQuitMessage(exitCode_);
         return 0;
     default:
@@ -483,71 +553,12 @@ LRESULT FormWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
     return DefWindowProcW(window_, message, wParam, lParam);
 }
 
-void FormWindow::paint(HDC target, const RECT& area)
-{
-    RECT client {};
-    GetClientRect(window_, &client);
-    if (!buffer_ || bufferSize_.cx != client.right || bufferSize_.cy != client.bottom) {
-        if (buffer_)
-            DeleteDC(buffer_);
-        if (bufferBitmap_)
-            DeleteObject(bufferBitmap_);
-        BITMAPINFO info {};
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = std::max(1L, client.right);
-        info.bmiHeader.biHeight = -std::max(1L, client.bottom); // top row first
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        void* bits = nullptr;
-        bufferBitmap_ = CreateDIBSection(target, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        bufferPixels_ = static_cast<std::uint32_t*>(bits);
-        buffer_ = CreateCompatibleDC(target);
-        SelectObject(buffer_, bufferBitmap_);
-        bufferSize_ = { info.bmiHeader.biWidth, -info.bmiHeader.biHeight };
-    }
-    FillRect(buffer_, &area, background_);
-    const auto& controls = runtime_.program().window.controls;
-    for (const std::size_t i : layers_.drawnBackToFront) {
-        const ControlRecord& record = shown_[i];
-        const RECT bounds = toRect(desktop::alignedRect(desktop::drawnBounds(record, scale_)));
-        RECT overlap;
-        if (!record.visible || !IntersectRect(&overlap, &bounds, &area))
-            continue;
-        if (record.kind == ControlKind::Shape) {
-            const desktop::PixelCircle shape = desktop::shapeCircle(record, scale_);
-            if (shape.diameter <= 0)
-                continue;
-            GdiFlush();
-            const desktop::ArgbImage& circle = raster_.render(
-                shape.centreX, shape.centreY, shape.diameter, scale_, record.fillColour, GetSysColor(COLOR_WINDOWTEXT));
-            desktop::blendOnto(circle, bufferPixels_, bufferSize_.cx, bufferSize_.cy, bufferSize_.cx);
-            continue;
-        }
-        const ControlDescription& control = controls[i];
-        RECT box = toRect(desktop::toPixelRect(record, scale_));
-        if (control.backColour)
-            fillRect(buffer_, box, *control.backColour);
-        if (control.caption.empty())
-            continue;
-        const std::wstring caption = widen(control.caption);
-        const HGDIOBJ old = SelectObject(buffer_, font_);
-        SetBkMode(buffer_, TRANSPARENT);
-        SetTextColor(buffer_, GetSysColor(COLOR_BTNTEXT));
-        DrawTextW(buffer_, caption.c_str(), int(caption.size()), &box, DT_CENTER | DT_TOP | DT_WORDBREAK | DT_NOPREFIX);
-        SelectObject(buffer_, old);
-    }
-    GdiFlush();
-    BitBlt(target, area.left, area.top, area.right - area.left, area.bottom - area.top, buffer_, area.left, area.top,
-        SRCCOPY);
-}
-
 void FormWindow::drawButton(const DRAWITEMSTRUCT& item)
 {
-    const std::size_t index = item.CtlID - 1;
-    if (index >= children_.size())
+    const auto index = indexOfChild(item.hwndItem);
+    if (!index)
         return;
-    const Child& child = children_[index];
+    const Child& child = children_[*index];
     const HDC dc = item.hDC;
     RECT face = item.rcItem;
     const bool pressed = (item.itemState & ODS_SELECTED) != 0;
@@ -558,7 +569,7 @@ void FormWindow::drawButton(const DRAWITEMSTRUCT& item)
     InflateRect(&text, -2, -2);
     if (pressed)
         OffsetRect(&text, 1, 1);
-    const HGDIOBJ old = SelectObject(dc, font_);
+    const HGDIOBJ old = SelectObject(dc, font_.get());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor((item.itemState & ODS_DISABLED) ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
     DrawTextW(dc, child.caption.c_str(), int(child.caption.size()), &text,
@@ -574,16 +585,24 @@ void FormWindow::drawButton(const DRAWITEMSTRUCT& item)
 
 LRESULT CALLBACK FormWindow::pictureProc(HWND picture, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    FormWindow* owner = ownerOf(picture);
-    if (!owner)
+    if (message == WM_NCCREATE) {
+        auto* owner = static_cast<FormWindow*>(reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams);
+        SetWindowLongPtrW(picture, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(owner));
+    }
+    auto* owner = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(picture, GWLP_USERDATA));
+    if (message == WM_NCDESTROY)
+        SetWindowLongPtrW(picture, GWLP_USERDATA, 0);
+    if (!owner || message == WM_NCDESTROY)
         return DefWindowProcW(picture, message, wParam, lParam);
+    return owner->onPictureMessage(picture, message, wParam, lParam);
+}
+
+LRESULT FormWindow::onPictureMessage(HWND picture, UINT message, WPARAM wParam, LPARAM lParam)
+{
     switch (message) {
     case WM_PAINT: {
-        const Child* child = nullptr;
-        for (const Child& each : owner->children_) {
-            if (each.handle == picture)
-                child = &each;
-        }
+        const auto index = indexOfChild(picture);
+        const Child* child = index ? &children_[*index] : nullptr;
         PAINTSTRUCT paintStruct;
         const HDC dc = BeginPaint(picture, &paintStruct);
         RECT client {};
@@ -593,12 +612,11 @@ LRESULT CALLBACK FormWindow::pictureProc(HWND picture, UINT message, WPARAM wPar
             const Picture& image = child->picture;
             // The picture's pixels are 96-dpi pixels. Whole scale factors double them exactly;
             // others need smoothing to stay even.
-            const double scale = owner->scale_;
-            const bool whole = scale == std::round(scale);
+            const bool whole = scale_ == std::round(scale_);
             SetStretchBltMode(dc, whole ? COLORONCOLOR : HALFTONE);
             SetBrushOrgEx(dc, 0, 0, nullptr);
-            StretchDIBits(dc, 0, 0, int(std::lround(image.width * scale)), int(std::lround(image.height * scale)), 0, 0,
-                image.width, image.height, image.bits, image.info, DIB_RGB_COLORS, SRCCOPY);
+            StretchDIBits(dc, 0, 0, int(std::lround(image.width * scale_)), int(std::lround(image.height * scale_)), 0,
+                0, image.width, image.height, image.bits, image.info, DIB_RGB_COLORS, SRCCOPY);
         }
         if (GetFocus() == picture)
             DrawFocusRect(dc, &client);
@@ -615,8 +633,7 @@ LRESULT CALLBACK FormWindow::pictureProc(HWND picture, UINT message, WPARAM wPar
         SetFocus(picture);
         return 0;
     case WM_GETOBJECT:
-        if (const LRESULT object
-            = answerGetObject(picture, wParam, lParam, owner->childAnswers(picture, ROLE_SYSTEM_GRAPHIC)))
+        if (const LRESULT object = answerGetObject(picture, wParam, lParam, childAnswers(picture, ROLE_SYSTEM_GRAPHIC)))
             return object;
         return DefWindowProcW(picture, message, wParam, lParam);
     default:
@@ -642,86 +659,40 @@ LRESULT CALLBACK FormWindow::systemControlProc(HWND control, UINT message, WPARA
 AccessibleAnswers FormWindow::childAnswers(HWND handle, std::optional<long> role) const
 {
     AccessibleAnswers answers;
-    const auto& controls = runtime_.program().window.controls;
-    for (std::size_t i = 0; i < children_.size(); ++i) {
-        if (children_[i].handle != handle)
-            continue;
-        if (!controls[i].accessibleName.empty())
-            answers.name = widen(controls[i].accessibleName);
-        if (!controls[i].accessibleDescription.empty())
-            answers.description = widen(controls[i].accessibleDescription);
-        answers.role = role;
-    }
+    const auto index = indexOfChild(handle);
+    if (!index)
+        return answers;
+    const ControlDescription& control = host_.window().controls[*index];
+    if (!control.accessibleName.empty())
+        answers.name = widen(control.accessibleName);
+    if (!control.accessibleDescription.empty())
+        answers.description = widen(control.accessibleDescription);
+    answers.role = role;
     return answers;
 }
 
 AccessibleAnswers FormWindow::surfaceAnswers() const
 {
     AccessibleAnswers answers;
-    const WindowDescription& window = runtime_.program().window;
+    const WindowDescription& window = host_.window();
     if (!window.accessibleDescription.empty())
         answers.description = widen(window.accessibleDescription);
     // The labels drawn on the surface, as they stand now, in the order of the description.
     answers.items = [this] {
         std::vector<AccessibleItem> items;
-        const auto& controls = runtime_.program().window.controls;
+        const auto& controls = host_.window().controls;
+        const desktop::ShownRecords& shown = host_.shown();
         for (std::size_t i = 0; i < controls.size(); ++i) {
             if (controls[i].kind != ControlKind::Label)
                 continue;
             const ControlDescription& control = controls[i];
             items.push_back({ widen(control.accessibleName.empty() ? control.caption : control.accessibleName),
                 widen(control.accessibleDescription), ROLE_SYSTEM_STATICTEXT,
-                toRect(desktop::toPixelRect(shown_[i], scale_)), shown_[i].visible });
+                toRect(desktop::toPixelRect(shown[i], scale_)), shown[i].visible });
         }
         return items;
     };
     return answers;
-}
-
-HWND FormWindow::child(std::string_view name, std::optional<std::int16_t> element) const
-{
-    const auto records = runtime_.form().records();
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        if (records[i].name == name && records[i].element == element)
-            return children_[i].handle;
-    }
-    return nullptr;
-}
-
-bool FormWindow::timerRunning(std::string_view name) const
-{
-    const auto records = runtime_.form().records();
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        if (records[i].name == name && timers_[i])
-            return timers_[i]->active();
-    }
-    return false;
-}
-
-void FormWindow::stopTimers()
-{
-    for (const auto& timer : timers_) {
-        if (timer)
-            timer->stop();
-    }
-}
-
-void FormWindow::end(int code)
-{
-    if (exitCode_ < 0)
-        exitCode_ = code;
-}
-
-void FormWindow::report(const RuntimeError& error)
-{
-    stopTimers();
-    end(runtimeErrorExitCode);
-    writeErrorLine(desktop::errorLine(error));
-    const std::wstring text = widen(desktop::errorBoxText(error));
-    const std::wstring caption = widen(runtime_.program().window.caption);
-    MessageBoxW(IsWindowVisible(window_) ? window_ : nullptr, text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
-    if (IsWindowVisible(window_))
-        DestroyWindow(window_);
 }
 
 } // namespace velmora::toolkit::win32

@@ -6,59 +6,42 @@
 
 #include "Accessible.h"
 #include "Content.h"
+#include "Gdi.h"
 #include "TickTimer.h"
 
-#include <desktop/CircleRaster.h>
-#include <desktop/Delivery.h>
 #include <core/FormRuntime.h>
-#include <desktop/FormSurface.h>
+#include <desktop/Host.h>
 
 #include <windows.h>
 
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <string_view>
+#include <string>
 #include <vector>
 
 namespace velmora::toolkit::win32 {
 
-/** The exit status of a program that an untrapped run-time error ended. */
-inline constexpr int runtimeErrorExitCode = desktop::runtimeErrorExitCode;
-
 /**
- * The window object on the Windows desktop: builds its child windows from the window
- * description, delivers their events to the program, and after every handler brings them up to
- * the records, repainting only what changed. Shapes and labels are drawn, double-buffered, on
- * the window's own surface, which the child windows clip.
+ * The window object on the Windows desktop: the host's desktop calls done with child windows,
+ * GDI and waitable timers, and the messages of the window and its children handed to the host.
+ * Shapes and labels are drawn, double-buffered, on the window's own surface, which the child
+ * windows clip.
  */
-class FormWindow final {
+class FormWindow final : private desktop::Desktop {
 public:
+    /** Builds the window and its children; a failure of the desktop ends the program at once. */
     explicit FormWindow(ProgramDescription program);
-    ~FormWindow();
+    ~FormWindow() override;
     FormWindow(const FormWindow&) = delete;
     FormWindow& operator=(const FormWindow&) = delete;
 
-    FormRuntime& runtime() noexcept { return runtime_; }
+    desktop::Host& host() noexcept { return host_; }
+    const desktop::Host& host() const noexcept { return host_; }
     HWND handle() const noexcept { return window_; }
 
-    /** Raises the load event; once, before the window is first shown. */
-    void load();
-    /** Shows the window's frame centred on the work area, the focus on the first in tab order. */
-    void showCentred();
-
-    void fireClick(std::string_view control, std::int16_t element);
-    void fireTimer(std::string_view timer);
-
-    /** Keyboard navigation and the Enter key, before the message reaches a control. */
+    /** Keys that the host decides on, before the message reaches a control. */
     bool preTranslate(const MSG& message);
-
-    /** The window of a windowed control, or nullptr; for tests. */
-    HWND child(std::string_view name, std::optional<std::int16_t> element = {}) const;
-    bool timerRunning(std::string_view name) const;
-
-    /** Set once the program is to end; the exit status. */
-    int exitCode() const noexcept { return exitCode_; }
 
 private:
     struct Child {
@@ -76,42 +59,53 @@ private:
     AccessibleAnswers childAnswers(HWND child, std::optional<long> role) const;
     AccessibleAnswers surfaceAnswers() const;
     LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam);
-
-    void build();
-    void createChild(std::size_t index);
-    void applyScale(UINT dpi);
-    void placeChildren();
-    void bringUpToRecords();
-    void paint(HDC target, const RECT& area);
+    LRESULT onPictureMessage(HWND picture, UINT message, WPARAM wParam, LPARAM lParam);
+    std::optional<std::size_t> indexOfChild(HWND handle) const;
     void drawButton(const DRAWITEMSTRUCT& item);
-    void moveFocus(bool forward);
-    void report(const RuntimeError& error);
-    void stopTimers();
-    void end(int code);
+    void failed(const char* what);
 
-    FormRuntime runtime_;
-    desktop::Delivery delivery_;
-    desktop::ShownRecords shown_;
-    desktop::Layers layers_;
-    std::vector<Child> children_; // by record
-    std::vector<std::unique_ptr<TickTimer>> timers_; // by record; empty where none
-    desktop::CircleRaster raster_;
-    HWND window_ = nullptr;
-    HWND lastFocus_ = nullptr;
-    HFONT font_ = nullptr;
-    HBRUSH background_ = nullptr;
-    HICON bigIcon_ = nullptr;
-    HICON smallIcon_ = nullptr;
-    HDC buffer_ = nullptr; // the surface's back buffer, as big as the client area
-    HBITMAP bufferBitmap_ = nullptr;
-    std::uint32_t* bufferPixels_ = nullptr;
-    SIZE bufferSize_ {};
+    // What the host asks of the desktop.
+    double scale() const override { return scale_; }
+    double deviceRatio() const override { return 1.0; }
+    void createWindow(const WindowDescription& window) override;
+    void applyScale(const desktop::WindowSpec& window) override;
+    std::optional<std::string> text(const std::string& file, const std::string& encoding) override;
+    void createChild(const desktop::ChildSpec& child) override;
+    void placeChild(std::size_t index, const desktop::PixelRect& place) override;
+    void showChild(std::size_t index, bool visible) override;
+    void stackChildren(const std::vector<std::size_t>& frontToBack) override;
+    void focusChild(std::size_t index) override;
+    std::optional<std::size_t> focusedChild() const override;
+    void startTimer(std::size_t index, std::chrono::milliseconds interval) override;
+    void stopTimer(std::size_t index) override;
+    void invalidate(const desktop::PixelRect& area) override;
+    void fill(const desktop::PixelRect& area, ColourValue colour) override;
+    void drawCoverage(const desktop::ArgbImage& image) override;
+    void drawCaption(const desktop::PixelRect& box, const std::string& caption, ColourValue colour) override;
+    ColourValue systemColour(desktop::SystemColour role) const override;
+    desktop::FrameGeometry frameGeometry() const override;
+    void showFrameAt(std::optional<desktop::PixelPoint> origin) override;
+    void writeErrorLine(const std::string& line) override;
+    void showErrorBox(const std::string& caption, const std::string& text) override;
+    void quit(int status) override;
+
+    HWND window_ = nullptr; // from WM_NCCREATE to WM_NCDESTROY
+    std::vector<Child> children_; // by control
+    std::vector<std::unique_ptr<TickTimer>> timers_; // by control; made when first started
+    std::optional<std::size_t> lastFocus_;
+    Font font_;
+    Icon bigIcon_;
+    Icon smallIcon_;
+    BackBuffer buffer_; // the surface, as big as the client area
     SIZE frameSize_ {}; // the outer frame around the client area at the current dpi
     double scale_ = 1.0;
     UINT dpi_ = 96;
-    int exitCode_ = -1;
+    bool destroying_ = false;
+    bool tearingDown_ = false;
+    int exitCode_ = 0;
     static inline WNDPROC editProc_ = nullptr; // the system's, for every text box
     static inline WNDPROC buttonProc_ = nullptr; // and for every button
+    desktop::Host host_; // last: it is made from this desktop and goes first
 };
 
 } // namespace velmora::toolkit::win32

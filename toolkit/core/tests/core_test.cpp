@@ -246,13 +246,11 @@ TEST(FormRuntime, DeliversOnlyBoundEventsAndTicksOnlyAnEnabledTimer)
     EXPECT_EQ(clicks, (std::vector<std::int16_t> { 0, 3 }));
 }
 
-TEST(FormRuntime, AnUntrappedErrorGoesToTheSinkOnceAndEndsEveryDelivery)
+TEST(FormRuntime, AnUntrappedErrorIsKeptAndEndsEveryDelivery)
 {
     int loads = 0, ticks = 0;
     std::vector<std::int16_t> clicks;
-    std::vector<int> reported;
-    FormRuntime runtime(
-        countingProgram(loads, ticks, clicks), [&](const RuntimeError& e) { reported.push_back(e.number()); });
+    FormRuntime runtime(countingProgram(loads, ticks, clicks));
     runtime.form().control("Timer1").setEnabled(true);
     runtime.tick("Timer1");
     runtime.tick("Timer1");
@@ -261,7 +259,6 @@ TEST(FormRuntime, AnUntrappedErrorGoesToTheSinkOnceAndEndsEveryDelivery)
     runtime.click("Command1", 0);
     EXPECT_EQ(ticks, 2);
     EXPECT_TRUE(clicks.empty());
-    EXPECT_EQ(reported, std::vector<int> { 380 });
     EXPECT_EQ(runtime.error()->number(), 380);
     EXPECT_NE(std::string(runtime.error()->what()).find("Shape1.Width"), std::string::npos);
 }

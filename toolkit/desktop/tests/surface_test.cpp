@@ -192,6 +192,19 @@ TEST(BlendOnto, CoversKeepsOrMixesBySourceAlphaAndCutsAtTheEdges)
             0x00808080u, 0x00808080u }));
 }
 
+TEST(BlendOnto, PlacesAnImageThatStartsInsideTheTargetFromItsOwnRow)
+{
+    // Its first pixel lands on column 1 of row 1; the image's rows are read from their own start.
+    ArgbImage image {
+        .pixels = { 0xFF0000FFu, 0xFF00FF00u }, .left = 1, .top = 1, .width = 2, .height = 1, .stride = 2
+    };
+    std::vector<std::uint32_t> target(6, 0x00808080u);
+    blendOnto(image, target.data(), 2, 3, 2);
+    EXPECT_EQ(target,
+        (std::vector<std::uint32_t> { 0x00808080u, 0x00808080u, 0x00808080u, 0x000000FFu, //
+            0x00808080u, 0x00808080u }));
+}
+
 using namespace std::chrono_literals;
 
 TEST(TickSchedule, KeepsToTheGridOfIntervalsHoweverLateEachTickIsDelivered)

@@ -2,23 +2,18 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "Twips.h"
+#include "Convert.h"
 
 namespace velmora::toolkit::qt {
-
-QRectF toPixels(Twips left, Twips top, Twips width, Twips height)
-{
-    return toQRectF(desktop::toPixels(left, top, width, height));
-}
-
-QRectF toQRectF(const desktop::PixelRectF& area)
-{
-    return { area.left, area.top, area.width, area.height };
-}
 
 QRect toQRect(const desktop::PixelRect& area)
 {
     return { area.left, area.top, area.width, area.height };
+}
+
+desktop::PixelRect toPixelRect(const QRect& area)
+{
+    return { area.x(), area.y(), area.width(), area.height() };
 }
 
 QColor toQColor(ColourValue value)

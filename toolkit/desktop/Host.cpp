@@ -1,0 +1,322 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "Host.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace velmora::toolkit::desktop {
+
+namespace {
+
+bool overlaps(const PixelRect& a, const PixelRect& b) noexcept
+{
+    return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height
+        && b.top < a.top + a.height;
+}
+
+bool modified(const KeyPress& press) noexcept
+{
+    return press.shift || press.control || press.alt || press.meta;
+}
+
+WindowSpec windowAt(const WindowDescription& window, double scale)
+{
+    const PixelRectF client = toPixels(0, 0, window.clientWidth, window.clientHeight, scale);
+    return { .window = window,
+        .client = { int(std::lround(client.width)), int(std::lround(client.height)) },
+        .fontPixels = pointsToPixels(window.font.points, scale) };
+}
+
+// As stored, the last line end included; the lines end in "\n" whatever the file has.
+std::string withPlainLineEnds(const std::string& stored)
+{
+    std::string text;
+    text.reserve(stored.size());
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        if (stored[i] == '\r' && i + 1 < stored.size() && stored[i + 1] == '\n')
+            continue;
+        text += stored[i];
+    }
+    return text;
+}
+
+} // namespace
+
+Host::Host(ProgramDescription program, Desktop& desktop)
+    : desktop_(desktop)
+    , runtime_(std::move(program))
+    , delivery_(runtime_, { [this] { bringUpToRecords(); }, [this](const RuntimeError& error) { report(error); } })
+    , shown_(runtime_.form().records())
+    , layers_(layersOf(runtime_.program().window))
+    , timersRunning_(runtime_.form().records().size(), false)
+{
+}
+
+void Host::build()
+{
+    desktop_.createWindow(window());
+    if (ended())
+        return;
+    // The desktop knows its scale once the window exists, on the screen where it is.
+    const double scale = desktop_.scale();
+    desktop_.applyScale(windowAt(window(), scale));
+    if (ended())
+        return;
+    const auto& controls = window().controls;
+    for (std::size_t i = 0; i < controls.size() && !ended(); ++i) {
+        const ControlDescription& control = controls[i];
+        if (control.kind == ControlKind::Timer) {
+            if (shown_[i].enabled) {
+                timersRunning_[i] = true;
+                desktop_.startTimer(i, std::chrono::milliseconds(control.intervalMs));
+            }
+        } else if (isWindowed(control.kind)) {
+            desktop_.createChild({ .index = i,
+                .control = control,
+                .place = toPixelRect(shown_[i], scale),
+                .text = control.kind == ControlKind::TextBox ? textOf(control) : std::string() });
+            if (!ended() && shown_[i].visible)
+                desktop_.showChild(i, true);
+        }
+    }
+    if (!ended())
+        desktop_.stackChildren(layers_.windowedFrontToBack);
+}
+
+void Host::start()
+{
+    if (ended())
+        return;
+    delivery_.load();
+    if (ended())
+        return;
+    const FrameGeometry frame = desktop_.frameGeometry();
+    if (frame.workArea.width > 0 && frame.workArea.height > 0)
+        desktop_.showFrameAt(centredFrameOrigin(frame.outer.width, frame.outer.height, frame.workArea));
+    else
+        desktop_.showFrameAt(std::nullopt);
+    activated(std::nullopt);
+}
+
+void Host::click(std::size_t index)
+{
+    const auto& controls = window().controls;
+    if (ended() || index >= controls.size() || controls[index].kind != ControlKind::PushButton)
+        return;
+    delivery_.click(controls[index].name, controls[index].element.value_or(0));
+}
+
+void Host::timerDue(std::size_t index)
+{
+    // A tick that was already queued when its timer stopped is not delivered.
+    if (ended() || index >= timersRunning_.size() || !timersRunning_[index])
+        return;
+    delivery_.tick(window().controls[index].name);
+}
+
+KeyResult Host::key(const KeyPress& press)
+{
+    if (ended())
+        return KeyResult::Taken;
+    const std::optional<std::size_t> focus = desktop_.focusedChild();
+    const bool onButton
+        = focus && *focus < window().controls.size() && window().controls[*focus].kind == ControlKind::PushButton;
+    switch (press.key) {
+    case Key::Tab:
+        // With Ctrl, Alt or the system key, Tab belongs to the desktop.
+        if (press.control || press.alt || press.meta)
+            return KeyResult::Passed;
+        moveFocus(!press.shift);
+        return KeyResult::Taken;
+    case Key::Enter:
+        if (!onButton)
+            return KeyResult::Passed;
+        // Enter clicks the focused button as Space does, once however long it is held; a
+        // modifier makes it another key.
+        if (!modified(press) && !press.autoRepeat)
+            click(*focus);
+        return KeyResult::Taken;
+    case Key::Space:
+        // The button's own press and release click it, with the pressed look between them.
+        if (onButton && modified(press))
+            return KeyResult::Taken;
+        return KeyResult::Passed;
+    case Key::Other:
+        break;
+    }
+    return KeyResult::Passed;
+}
+
+void Host::close()
+{
+    if (ended())
+        return;
+    // The program ends with its window: no tick may follow, whatever is still due.
+    stopTimers();
+    end(0);
+    desktop_.quit(0);
+}
+
+void Host::activated(std::optional<std::size_t> lastFocus)
+{
+    if (ended() || desktop_.focusedChild())
+        return;
+    if (lastFocus && canTakeFocus(*lastFocus)) {
+        desktop_.focusChild(*lastFocus);
+        return;
+    }
+    if (const auto first
+        = nextInTabOrder(layers_, std::nullopt, true, [this](std::size_t i) { return canTakeFocus(i); }))
+        desktop_.focusChild(*first);
+}
+
+void Host::paint(const PixelRect& area)
+{
+    const double scale = desktop_.scale();
+    desktop_.fill(area, window().backColour);
+    const auto& controls = window().controls;
+    for (const std::size_t i : layers_.drawnBackToFront) {
+        const ControlRecord& record = shown_[i];
+        if (!record.visible || !overlaps(alignedRect(drawnBounds(record, scale)), area))
+            continue;
+        if (record.kind == ControlKind::Shape) {
+            const PixelCircle circle = shapeCircle(record, scale);
+            if (!(circle.diameter > 0))
+                continue;
+            const double ratio = desktop_.deviceRatio();
+            desktop_.drawCoverage(
+                raster_.render(circle.centreX * ratio, circle.centreY * ratio, circle.diameter * ratio, scale * ratio,
+                    record.fillColour, desktop_.systemColour(SystemColour::WindowText)));
+            continue;
+        }
+        const ControlDescription& control = controls[i];
+        const PixelRect box = toPixelRect(record, scale);
+        if (control.backColour)
+            desktop_.fill(box, *control.backColour);
+        if (!control.caption.empty())
+            desktop_.drawCaption(box, control.caption, desktop_.systemColour(SystemColour::ButtonText));
+    }
+}
+
+void Host::rescale()
+{
+    const double scale = desktop_.scale();
+    const WindowSpec spec = windowAt(window(), scale);
+    desktop_.applyScale(spec);
+    for (const std::size_t i : layers_.windowedFrontToBack)
+        desktop_.placeChild(i, toPixelRect(shown_[i], scale));
+    desktop_.invalidate({ 0, 0, spec.client.width, spec.client.height });
+}
+
+void Host::startupFailure(const std::string& what)
+{
+    if (ended())
+        return;
+    stopTimers();
+    end(startupFailureExitCode);
+    desktop_.writeErrorLine("Velmora: " + what);
+    desktop_.showErrorBox(window().caption, what);
+    desktop_.quit(startupFailureExitCode);
+}
+
+std::optional<std::size_t> Host::indexOf(std::string_view name, std::optional<std::int16_t> element) const
+{
+    const auto records = runtime_.form().records();
+    const auto found = std::find_if(records.begin(), records.end(),
+        [&](const ControlRecord& record) { return record.name == name && record.element == element; });
+    if (found == records.end())
+        return std::nullopt;
+    return std::size_t(found - records.begin());
+}
+
+bool Host::timerRunning(std::size_t index) const
+{
+    return index < timersRunning_.size() && timersRunning_[index];
+}
+
+void Host::bringUpToRecords()
+{
+    const double scale = desktop_.scale();
+    const auto records = runtime_.form().records();
+    const Changes& changes = shown_.update(records, scale);
+    for (const Change& change : changes.controls) {
+        const ControlRecord& now = records[change.index];
+        if (now.kind == ControlKind::Timer) {
+            // Enabling a running timer keeps its period.
+            if (now.enabled && !timersRunning_[change.index]) {
+                timersRunning_[change.index] = true;
+                desktop_.startTimer(
+                    change.index, std::chrono::milliseconds(window().controls[change.index].intervalMs));
+            } else if (!now.enabled && timersRunning_[change.index]) {
+                timersRunning_[change.index] = false;
+                desktop_.stopTimer(change.index);
+            }
+            continue;
+        }
+        if (change.geometry)
+            desktop_.placeChild(change.index, toPixelRect(now, scale));
+        if (change.visibility)
+            desktop_.showChild(change.index, now.visible);
+    }
+    const PixelRect repaint = alignedRect(changes.repaint);
+    if (repaint.width > 0 && repaint.height > 0)
+        desktop_.invalidate(repaint);
+}
+
+void Host::report(const RuntimeError& error)
+{
+    stopTimers();
+    end(runtimeErrorExitCode);
+    desktop_.writeErrorLine(errorLine(error));
+    desktop_.showErrorBox(window().caption, errorBoxText(error));
+    desktop_.quit(runtimeErrorExitCode);
+}
+
+void Host::stopTimers()
+{
+    for (std::size_t i = 0; i < timersRunning_.size(); ++i) {
+        if (timersRunning_[i]) {
+            timersRunning_[i] = false;
+            desktop_.stopTimer(i);
+        }
+    }
+}
+
+void Host::end(int status)
+{
+    if (!exitStatus_)
+        exitStatus_ = status;
+}
+
+void Host::moveFocus(bool forward)
+{
+    const auto next
+        = nextInTabOrder(layers_, desktop_.focusedChild(), forward, [this](std::size_t i) { return canTakeFocus(i); });
+    if (next)
+        desktop_.focusChild(*next);
+}
+
+bool Host::canTakeFocus(std::size_t index) const
+{
+    const auto& order = layers_.tabOrder;
+    return std::find(order.begin(), order.end(), index) != order.end() && shown_[index].visible
+        && shown_[index].enabled;
+}
+
+std::string Host::textOf(const ControlDescription& control)
+{
+    if (control.content.empty())
+        return {};
+    const std::string encoding = control.contentEncoding.empty() ? "UTF-8" : control.contentEncoding;
+    const std::optional<std::string> stored = desktop_.text(control.content, encoding);
+    if (!stored) {
+        desktop_.writeErrorLine("Velmora: cannot read " + control.content + " as " + encoding);
+        return {};
+    }
+    return withPlainLineEnds(*stored);
+}
+
+} // namespace velmora::toolkit::desktop
