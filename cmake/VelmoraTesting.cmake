@@ -4,14 +4,19 @@
 
 # GoogleTest for the unit tests, and velmora_unit_test(), which registers each one beside the
 # library it tests. The Windows build cross-builds GoogleTest from Debian's sources and runs the
-# tests under Wine, in one prefix made once before them.
-if(WIN32)
+# tests under Wine, in one prefix made once before them. The web build builds it with emscripten
+# and runs the tests under Node.
+if(WIN32 OR EMSCRIPTEN)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  # Threads are not part of the page's build.
+  set(gtest_disable_pthreads ${EMSCRIPTEN} CACHE BOOL "" FORCE)
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
   if(NOT TARGET GTest::gtest_main)
     add_library(GTest::gtest_main ALIAS gtest_main)
   endif()
+endif()
+if(WIN32)
   # Wine's side for the build: 64-bit, or 32-bit as on a 32-bit Windows (Debian's wine32).
   if(CMAKE_SIZEOF_VOID_P EQUAL 8)
     set(VELMORA_WINE_ARCH win64)
@@ -23,7 +28,7 @@ if(WIN32)
   add_test(NAME wine_prefix COMMAND ${PROJECT_SOURCE_DIR}/tests/windows/make-wine-prefix.sh ${VELMORA_WINE})
   set_tests_properties(wine_prefix PROPERTIES LABELS windows FIXTURES_SETUP wine_prefix
     ENVIRONMENT "${VELMORA_WINE_ENV}" TIMEOUT 300)
-else()
+elseif(NOT EMSCRIPTEN)
   find_package(GTest REQUIRED)
 endif()
 
@@ -33,7 +38,7 @@ endif()
 # Qt's offscreen platform.
 function(velmora_unit_test name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "LINUX_ONLY;QT" "TIMEOUT" "LIBRARIES;LABELS")
-  if(WIN32 AND (arg_LINUX_ONLY OR arg_QT))
+  if((WIN32 OR EMSCRIPTEN) AND (arg_LINUX_ONLY OR arg_QT))
     return()
   endif()
   add_executable(${name} ${name}.cpp)
@@ -44,7 +49,14 @@ function(velmora_unit_test name)
     target_link_libraries(${name} PRIVATE GTest::gtest_main ${arg_LIBRARIES})
     set_target_properties(${name} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
   endif()
-  if(WIN32)
+  if(EMSCRIPTEN)
+    # One file that Node runs: the WebAssembly inside, so that nothing is fetched.
+    target_link_options(${name} PRIVATE -sSINGLE_FILE=1 -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1)
+    # CMake runs it through the cross-compiling emulator, Node.
+    set(test web_${name})
+    add_test(NAME ${test} COMMAND ${name})
+    set_tests_properties(${test} PROPERTIES LABELS "web;${arg_LABELS}")
+  elseif(WIN32)
     # CMake runs it through the cross-compiling emulator, Wine.
     set(test windows_${name})
     add_test(NAME ${test} COMMAND ${name})

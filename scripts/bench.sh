@@ -34,6 +34,10 @@ if [ -x build-windows/bench/win32_repaint_bench.exe ]; then
   rm -rf "$prefix"
   unset WINEPREFIX
 fi
+# The web page: its size, start-up against the plain page and its tick, where the web preset is built.
+if [ -f build-web/app/velmora.html ] && [ -d build-web/tests/web/node_modules ]; then
+  NODE_PATH=build-web/tests/web/node_modules node bench/web/bench.js build-web
+fi
 if [ "${1:-}" = "--whole" ]; then
   cmake --preset default -DBUILD_TESTING=ON >/dev/null
   cmake --build --preset default

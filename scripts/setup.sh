@@ -37,6 +37,9 @@ tests=(
   libjpeg-turbo-progs osslsigncode openssl
   # its installer, built with WiX on Debian
   wixl
+  # the web page: emscripten, the window font cut down with the font tools, and two browsers that
+  # the tests drive through npm's playwright-core and puppeteer-core
+  emscripten python3-fonttools python3-brotli chromium firefox-esr
   # packaging: the .deb, its checks and a fresh system to install it in
   dpkg-dev file desktop-file-utils appstream lintian mmdebstrap
   # the licence check, which leaves out what .gitignore names (such as the build folders) through git
@@ -54,6 +57,12 @@ case "$purpose" in
   bench) packages=("${build[@]}" "${tests[@]}" "${bench[@]}") ;;
   *) echo "setup: usage: setup.sh [run|test|bench]" >&2; exit 2 ;;
 esac
+
+# Node and npm where the machine has none of its own: another Node (from nodesource, say) stays.
+if [ "$purpose" != run ]; then
+  command -v node >/dev/null || packages+=(nodejs)
+  command -v npm >/dev/null || packages+=(npm)
+fi
 
 missing=()
 for package in "${packages[@]}"; do

@@ -6,12 +6,13 @@
 
 # Sets up, builds and runs the whole test suite headless: the widget tests on Qt's offscreen
 # platform, the desktop tests each in an X server of their own; then the Windows programs, 64- and
-# 32-bit, cross-built, and their tests under Wine. An argument names one other preset instead: sanitize
+# 32-bit, cross-built, and their tests under Wine; then the web page, built with emscripten, and its
+# tests under Node, Chromium and Firefox. An argument names one other preset instead: sanitize
 # builds and runs the suite under AddressSanitizer and UBSan.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 presets=("${1:-default}")
-[ $# -eq 0 ] && presets+=(windows windows-x86)
+[ $# -eq 0 ] && presets+=(windows windows-x86 web)
 scripts/setup.sh test
 for preset in "${presets[@]}"; do
   cmake --preset "$preset" -DBUILD_TESTING=ON >/dev/null

@@ -340,7 +340,9 @@ TEST_P(HandlerFault, LeavesTheEarlierStepsDoneAndTheLaterOnesUndone)
         const std::vector<testsupport::LoggedOperation> attempted(full.begin(), full.begin() + std::ptrdiff_t(k));
         EXPECT_EQ(probe.log(), attempted);
         testsupport::replaySets(expected.form(), { full.begin(), full.begin() + std::ptrdiff_t(k - 1) });
-        EXPECT_TRUE(std::ranges::equal(runtime.form().records(), expected.form().records()));
+        const auto records = runtime.form().records();
+        const auto expectedRecords = expected.form().records();
+        EXPECT_TRUE(std::equal(records.begin(), records.end(), expectedRecords.begin(), expectedRecords.end()));
         EXPECT_FALSE(runtime.tick("Timer1"));
         EXPECT_EQ(probe.log().size(), k);
     }

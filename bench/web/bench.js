@@ -1,0 +1,121 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// node bench.js BUILD-DIR: the page's size; navigation to the first complete frame in headless
+// Chromium from file://, against the plain page, in paired rounds of alternating order; and a
+// tick with its repaint in the page's binding, at device pixel ratios 1 and 2.
+'use strict';
+
+const fs = require('node:fs');
+const path = require('node:path');
+const zlib = require('node:zlib');
+const { pathToFileURL } = require('node:url');
+const { launchChromium } = require('../../tests/web/browser');
+
+const build = process.argv[2] || 'build-web';
+const page = process.env.VELMORA_BENCH_PAGE || path.resolve(build, 'app', 'velmora.html');
+const plain = path.resolve(build, 'bench', 'web', 'plain.html');
+const rounds = Number(process.env.VELMORA_BENCH_ROUNDS || 31);
+
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = Math.floor(sorted.length / 2);
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+};
+const quantile = (values, q) => [...values].sort((a, b) => a - b)[Math.min(values.length - 1, Math.floor(q * values.length))];
+
+// The first frame after the page has shown its window: the frame after the mark has been painted.
+const frameAfterShown = () => {
+  new PerformanceObserver((list) => {
+    if (list.getEntries().some((entry) => entry.name === 'velmora-shown')) {
+      requestAnimationFrame(() => setTimeout(() => { window.firstFrame = performance.now(); }, 0));
+    }
+  }).observe({ entryTypes: ['mark'] });
+};
+
+async function firstFrame(context, file) {
+  const tab = await context.newPage();
+  await tab.addInitScript(frameAfterShown);
+  await tab.goto(pathToFileURL(file).href);
+  const time = await tab.waitForFunction(() => window.firstFrame).then((handle) => handle.jsonValue());
+  await tab.close();
+  return time;
+}
+
+async function startUp() {
+  const browser = await launchChromium();
+  try {
+    // A first load of each, not counted: the files in the system's cache for both.
+    await firstFrame(browser.context, page);
+    await firstFrame(browser.context, plain);
+    const ours = [];
+    const floor = [];
+    const ratios = [];
+    for (let round = 0; round < rounds; ++round) {
+      const order = round % 2 ? [plain, page] : [page, plain];
+      const times = {};
+      for (const file of order) times[file] = await firstFrame(browser.context, file);
+      ours.push(times[page]);
+      floor.push(times[plain]);
+      ratios.push(times[page] / times[plain]);
+    }
+    return { ours, floor, ratios };
+  } finally {
+    await browser.close();
+  }
+}
+
+async function tickAndRepaint(ratio) {
+  const browser = await launchChromium({ deviceScaleFactor: ratio });
+  try {
+    const tab = browser.context.pages()[0];
+    // The real clock, kept before the fake one replaces it.
+    await tab.addInitScript(() => { window.realNow = performance.now.bind(performance); });
+    await tab.clock.install({ time: 0 });
+    await tab.goto(pathToFileURL(page).href);
+    await tab.waitForSelector('html[data-state=shown]', { state: 'attached' });
+    await tab.clock.pauseAt(60000);
+    await tab.evaluate(() => {
+      window.tickTimes = [];
+      const deliver = window._velmora_window_timer;
+      // The tick with its repaint, which the page would otherwise do in a microtask after it.
+      window._velmora_window_timer = (desktop, index) => {
+        const start = window.realNow();
+        deliver(desktop, index);
+        window._velmora_window_paint(desktop);
+        window.tickTimes.push(window.realNow() - start);
+      };
+    });
+    const all = [];
+    for (let run = 0; run < 3; ++run) {
+      await tab.click('#velmora button');
+      await tab.clock.runFor(50100);
+      all.push(...(await tab.evaluate(() => window.tickTimes.splice(0))));
+    }
+    return all;
+  } finally {
+    await browser.close();
+  }
+}
+
+(async () => {
+  const bytes = fs.readFileSync(page);
+  const gzipped = zlib.gzipSync(bytes, { level: 9 }).length;
+  console.log(`velmora.html: ${bytes.length} bytes (${(bytes.length / 1024).toFixed(1)} KiB), gzipped ${gzipped} bytes (${(gzipped / 1024).toFixed(1)} KiB)`);
+  const { ours, floor, ratios } = await startUp();
+  const f = (v) => v.toFixed(1);
+  console.log(`first complete frame, ${rounds} paired rounds: velmora.html median ${f(median(ours))} ms ` +
+    `(quartiles ${f(quantile(ours, 0.25))}-${f(quantile(ours, 0.75))}), plain page ${f(median(floor))} ms ` +
+    `(${f(quantile(floor, 0.25))}-${f(quantile(floor, 0.75))}); ratio median ${median(ratios).toFixed(2)}, ` +
+    `quartiles ${quantile(ratios, 0.25).toFixed(2)}-${quantile(ratios, 0.75).toFixed(2)}`);
+  for (const ratio of [1, 2]) {
+    const times = (await tickAndRepaint(ratio)).map((t) => t * 1000);
+    // The browser's clock counts in steps of 100 µs from a file:// page: the mean over many ticks.
+    console.log(`tick with repaint, device pixel ratio ${ratio}, ${times.length} ticks: mean ${(times.reduce((a, b) => a + b, 0) / times.length).toFixed(0)} µs, ` +
+      `95th percentile ${quantile(times, 0.95).toFixed(0)} µs`);
+  }
+})().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});

@@ -1,0 +1,110 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The second engine: Debian's Firefox ESR, headless, driven over WebDriver BiDi. The window at rest,
+// and one whole run on the browser's own clock.
+'use strict';
+
+const { describe, it, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const puppeteer = require('puppeteer-core');
+const { pageUrl } = require('./browser');
+
+const reference = JSON.parse(fs.readFileSync(path.join(__dirname, 'references', 'rest.json'), 'utf8'));
+
+describe('in Firefox', () => {
+  let browser;
+  let page;
+  let profile;
+  const requests = [];
+  before(async () => {
+    profile = fs.mkdtempSync(path.join(os.tmpdir(), 'velmora-firefox-'));
+    browser = await puppeteer.launch({
+      browser: 'firefox',
+      executablePath: process.env.VELMORA_FIREFOX || '/usr/lib/firefox-esr/firefox-esr',
+      headless: true,
+      userDataDir: profile,
+      protocol: 'webDriverBiDi',
+      extraPrefsFirefox: { 'browser.shell.checkDefaultBrowser': false, 'app.update.enabled': false,
+        'datareporting.policy.dataSubmissionEnabled': false, 'network.captive-portal-service.enabled': false },
+    });
+    page = (await browser.pages())[0] || (await browser.newPage());
+    await page.setViewport({ width: 640, height: 480 });
+    page.on('request', (request) => requests.push(request.url()));
+    await page.goto(pageUrl());
+    await page.waitForSelector('html[data-state]');
+  });
+  after(async () => {
+    await browser.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  });
+
+  it('shows the window at rest as the reference says', async (t) => {
+    assert.equal(await page.$eval('html', (html) => html.dataset.state), 'shown');
+    assert.equal(await page.$eval('title', (title) => title.textContent), reference.caption);
+    const shown = await page.evaluate((controls) => {
+      const window = document.getElementById('velmora').getBoundingClientRect();
+      const canvas = document.querySelector('#velmora canvas');
+      return {
+        size: [window.width, window.height],
+        places: controls.map((control) => {
+          const box = document.querySelector(control.selector).getBoundingClientRect();
+          return [box.left - window.left, box.top - window.top, box.width, box.height];
+        }),
+        focus: [document.activeElement.tagName, document.activeElement.selectionStart],
+        backing: [canvas.width, canvas.height],
+        bar: (() => {
+          const box = document.querySelector('#velmora textarea');
+          return box.offsetWidth - box.clientWidth;
+        })(),
+      };
+    }, reference.controls);
+    // Firefox on Linux overlays its scroll bars on the text: the bar takes no room.
+    t.diagnostic(`text box scroll bar: ${shown.bar} px`);
+    assert.deepEqual(shown.size, [reference.client.width, reference.client.height]);
+    assert.deepEqual(shown.places, reference.controls.map((control) => control.place));
+    assert.deepEqual(shown.focus, ['TEXTAREA', 0]);
+    assert.deepEqual(shown.backing, [reference.client.width, reference.client.height]);
+    const samples = await page.evaluate((points) => {
+      const context = document.querySelector('#velmora canvas').getContext('2d');
+      return points.map(([x, y]) => [...context.getImageData(x, y, 1, 1).data.slice(0, 3)]);
+    }, reference.surface.map((sample) => sample.at));
+    assert.deepEqual(samples, reference.surface.map((sample) => sample.colour));
+  });
+
+  it('plays one whole run on its own clock, the circle on its way at tick 250, and ends at rest', { timeout: 120000 },
+    async (t) => {
+      await page.evaluate(() => {
+        const context = document.querySelector('#velmora canvas').getContext('2d');
+        const at = (x, y) => [...context.getImageData(x, y, 1, 1).data.slice(0, 3)];
+        window.runSeen = new Promise((resolve) => {
+          document.querySelector('#velmora button').addEventListener('click', () => {
+            const pressed = performance.now();
+            // Tick 250's circle: centre at 3932.5 by 1147.5 twips, green 250, blue 5.
+            setTimeout(() => {
+              const middle = at(262, 76);
+              const watch = () => {
+                if (at(Math.round((6500 + 307) / 15), 76).join() === '128,128,255' && performance.now() - pressed > 49000)
+                  return resolve({ middle, seconds: (performance.now() - pressed) / 1000 });
+                setTimeout(watch, 5);
+              };
+              watch();
+            }, 25050);
+          }, { capture: true, once: true });
+        });
+      });
+      await page.click('#velmora button');
+      const seen = await page.evaluate(() => window.runSeen);
+      t.diagnostic(`press to last tick: ${seen.seconds.toFixed(3)} s`);
+      assert.deepEqual(seen.middle, [20, 250, 5]);
+      assert.ok(Math.abs(seen.seconds - 50.1) <= 50.1 * 0.005, `${seen.seconds} s`);
+      // Firefox reports the page's own data: addresses (picture, icon) as requests; they are
+      // decoded from the page itself. Nothing else is asked for.
+      assert.deepEqual(requests.filter((url) => !url.startsWith('data:') && url !== page.url()), []);
+      assert.deepEqual(await page.evaluate(() => performance.getEntriesByType('resource').length), 0);
+    });
+});

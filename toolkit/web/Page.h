@@ -1,0 +1,56 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <cstdint>
+
+// The page's side of the binding, in page.js. Places and sizes of the page's own controls are CSS
+// pixels; the surface's are device pixels of the canvas. Colours are 0x00BBGGRR.
+extern "C" {
+/** The window's own settings, and its font as the page carries it: a family and a web font for it. */
+void velmora_page_open(void* desktop, std::uint32_t background, const char* caption, const char* description,
+    const unsigned char* icon, int iconSize, const char* family, const unsigned char* font, int fontSize);
+/** The window's client size in CSS pixels and its font; returns device pixels per CSS pixel, fitting
+ * the window to the viewport. */
+double velmora_page_set_client(int width, int height, int fontPixels);
+/** The viewport in device pixels and the device's pixel ratio. */
+double velmora_page_viewport(int* width, int* height);
+/** Decodes text to UTF-8 into `out` where it fits; its length in bytes, or -1 if it is not valid. */
+int velmora_page_decode(const unsigned char* bytes, int size, const char* encoding, char* out, int outSize);
+void velmora_page_add_button(
+    int index, const char* caption, std::uint32_t background, const char* name, const char* description);
+void velmora_page_add_text(int index, const char* text, const char* name, const char* description);
+/** Starts decoding a picture that a control will show. */
+void velmora_page_prepare_picture(int index, const unsigned char* picture, int size);
+void velmora_page_add_picture(int index, const unsigned char* picture, int size, std::uint32_t background,
+    const char* name, const char* description);
+/** What a screen reader finds for a control drawn on the surface. */
+void velmora_page_add_drawn(int index, const char* name, const char* description);
+void velmora_page_place(int index, int left, int top, int width, int height);
+void velmora_page_set_visible(int index, int visible);
+/** Puts a control below those stacked before it. */
+void velmora_page_stack(int index);
+void velmora_page_focus(int index);
+/** The control with the focus, or -1. */
+int velmora_page_focused();
+void velmora_page_timer_set(int index, double delayMs);
+void velmora_page_timer_clear(int index);
+/** A paint is due: soon, once the window's font is ready. */
+void velmora_page_request_paint();
+
+/** The surface's pixels, row after row, as the canvas holds its bytes; the canvas's new size. */
+void velmora_page_surface(std::uint32_t* pixels, int width, int height);
+/** Draws a caption into the surface's pixels, centred across the box from its top. */
+void velmora_page_caption(
+    int left, int top, int width, int height, const char* text, std::uint32_t colour, int fontPixels);
+/** Puts those pixels, an area's rows one after the other, on the canvas at the area. */
+void velmora_page_show_surface(const std::uint32_t* pixels, int left, int top, int width, int height);
+
+/** Shows the window with its top-left corner there, in CSS pixels, once its font is ready. */
+void velmora_page_show_window(double left, double top, double fit);
+void velmora_page_error_line(const char* line);
+void velmora_page_report(const char* caption, const char* text);
+void velmora_page_quit(int status);
+}

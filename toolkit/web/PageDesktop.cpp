@@ -1,0 +1,379 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "PageDesktop.h"
+
+#include "EmbeddedFiles.h"
+#include "Page.h"
+
+#include <desktop/Pixels.h>
+
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace velmora::toolkit::web {
+
+namespace {
+
+// The page's copy of the window's font, cut down at build time to what the window can show.
+constexpr const char* windowFontFile = "window-font.woff2";
+
+int byteCount(std::span<const unsigned char> bytes)
+{
+    return int(bytes.size());
+}
+
+desktop::PixelRect intersected(const desktop::PixelRect& a, const desktop::PixelRect& b) noexcept
+{
+    const int left = std::max(a.left, b.left);
+    const int top = std::max(a.top, b.top);
+    const int right = std::min(a.left + a.width, b.left + b.width);
+    const int bottom = std::min(a.top + a.height, b.top + b.height);
+    return { left, top, std::max(0, right - left), std::max(0, bottom - top) };
+}
+
+desktop::PixelRect united(const desktop::PixelRect& a, const desktop::PixelRect& b) noexcept
+{
+    const int left = std::min(a.left, b.left);
+    const int top = std::min(a.top, b.top);
+    const int right = std::max(a.left + a.width, b.left + b.width);
+    const int bottom = std::max(a.top + a.height, b.top + b.height);
+    return { left, top, right - left, bottom - top };
+}
+
+} // namespace
+
+PageDesktop::PageDesktop(ProgramDescription program)
+    : host_(std::move(program), *this)
+{
+}
+
+void PageDesktop::start()
+{
+    schedules_.resize(host_.window().controls.size());
+    host_.build();
+    // Front to back, as a screen reader walks the window: the labels drawn on the surface.
+    drawn_ = desktop::layersOf(host_.window()).drawnBackToFront;
+    for (auto i = drawn_.rbegin(); i != drawn_.rend(); ++i) {
+        const ControlDescription& control = host_.window().controls[*i];
+        const std::string& name = control.accessibleName.empty() ? control.caption : control.accessibleName;
+        if (!name.empty() || !control.accessibleDescription.empty())
+            velmora_page_add_drawn(int(*i), name.c_str(), control.accessibleDescription.c_str());
+    }
+    host_.start();
+}
+
+void PageDesktop::createWindow(const WindowDescription& window)
+{
+    const auto icon = embeddedFile(window.icon);
+    const auto font = embeddedFile(windowFontFile);
+    velmora_page_open(this, window.backColour, window.caption.c_str(), window.accessibleDescription.c_str(),
+        icon.data(), byteCount(icon), window.font.family.c_str(), font.data(), byteCount(font));
+    for (std::size_t i = 0; i < window.controls.size(); ++i) {
+        if (window.controls[i].kind == ControlKind::PictureBox) {
+            const auto picture = embeddedFile(window.controls[i].content);
+            velmora_page_prepare_picture(int(i), picture.data(), byteCount(picture));
+        }
+    }
+}
+
+void PageDesktop::applyScale(const desktop::WindowSpec& window)
+{
+    client_ = window.client;
+    fontPixels_ = window.fontPixels;
+    ratio_ = velmora_page_set_client(client_.width, client_.height, fontPixels_);
+    surface_.resize(int(std::lround(client_.width * ratio_)), int(std::lround(client_.height * ratio_)));
+    // A new surface is painted whole.
+    invalidate({ 0, 0, client_.width, client_.height });
+}
+
+std::optional<std::string> PageDesktop::text(const std::string& file, const std::string& encoding)
+{
+    const auto bytes = embeddedFile(file);
+    if (bytes.empty())
+        return std::nullopt;
+    // The browser's own decoder: UTF-8 takes at most three bytes for a character of a code page.
+    std::string decoded(bytes.size() * 3, '\0');
+    const int length
+        = velmora_page_decode(bytes.data(), byteCount(bytes), encoding.c_str(), decoded.data(), int(decoded.size()));
+    if (length < 0 || std::size_t(length) > decoded.size())
+        return std::nullopt;
+    decoded.resize(std::size_t(length));
+    return decoded;
+}
+
+void PageDesktop::createChild(const desktop::ChildSpec& child)
+{
+    const ControlDescription& control = child.control;
+    const int index = int(child.index);
+    switch (control.kind) {
+    case ControlKind::PushButton:
+        velmora_page_add_button(index, control.caption.c_str(), control.backColour.value_or(0xFFFFFF),
+            control.accessibleName.c_str(), control.accessibleDescription.c_str());
+        break;
+    case ControlKind::TextBox:
+        velmora_page_add_text(
+            index, child.text.c_str(), control.accessibleName.c_str(), control.accessibleDescription.c_str());
+        break;
+    case ControlKind::PictureBox: {
+        const auto picture = embeddedFile(control.content);
+        velmora_page_add_picture(index, picture.data(), byteCount(picture), control.backColour.value_or(0xFFFFFF),
+            control.accessibleName.c_str(), control.accessibleDescription.c_str());
+        break;
+    }
+    case ControlKind::Timer:
+    case ControlKind::Shape:
+    case ControlKind::Label:
+        return;
+    }
+    placeChild(child.index, child.place);
+    showChild(child.index, false);
+}
+
+void PageDesktop::placeChild(std::size_t index, const desktop::PixelRect& place)
+{
+    velmora_page_place(int(index), place.left, place.top, place.width, place.height);
+}
+
+void PageDesktop::showChild(std::size_t index, bool visible)
+{
+    velmora_page_set_visible(int(index), visible);
+}
+
+void PageDesktop::stackChildren(const std::vector<std::size_t>& frontToBack)
+{
+    for (const std::size_t index : frontToBack)
+        velmora_page_stack(int(index));
+}
+
+void PageDesktop::focusChild(std::size_t index)
+{
+    velmora_page_focus(int(index));
+}
+
+std::optional<std::size_t> PageDesktop::focusedChild() const
+{
+    const int index = velmora_page_focused();
+    return index < 0 ? std::nullopt : std::optional<std::size_t>(std::size_t(index));
+}
+
+void PageDesktop::startTimer(std::size_t index, std::chrono::milliseconds interval)
+{
+    auto& schedule = schedules_[index];
+    schedule.emplace(interval);
+    schedule->start(desktop::TickSchedule::Clock::now());
+    scheduleTimer(index);
+}
+
+void PageDesktop::stopTimer(std::size_t index)
+{
+    schedules_[index].reset();
+    velmora_page_timer_clear(int(index));
+}
+
+void PageDesktop::scheduleTimer(std::size_t index)
+{
+    const auto wait
+        = std::chrono::duration<double, std::milli>(schedules_[index]->next() - desktop::TickSchedule::Clock::now());
+    velmora_page_timer_set(int(index), std::max(0.0, std::ceil(wait.count())));
+}
+
+void PageDesktop::timerFell(std::size_t index)
+{
+    if (index >= schedules_.size() || !schedules_[index])
+        return;
+    const auto now = desktop::TickSchedule::Clock::now();
+    // The page's timer may fall a fraction early on the run's own clock.
+    if (now < schedules_[index]->next()) {
+        scheduleTimer(index);
+        return;
+    }
+    // Due times missed while the page was in the background are merged into this one tick.
+    schedules_[index]->delivered(now);
+    host_.timerDue(index);
+    if (schedules_[index])
+        scheduleTimer(index);
+}
+
+void PageDesktop::invalidate(const desktop::PixelRect& area)
+{
+    if (area.width <= 0 || area.height <= 0)
+        return;
+    dirty_ = dirty_ ? united(*dirty_, area) : area;
+    velmora_page_request_paint();
+}
+
+void PageDesktop::paintDue()
+{
+    if (!dirty_)
+        return;
+    const desktop::PixelRect area = *dirty_;
+    dirty_.reset();
+    clip_ = surface_.clipped(toDevice(area));
+    if (clip_.width <= 0 || clip_.height <= 0)
+        return;
+    host_.paint(area);
+    surface_.show(clip_);
+    // What a screen reader finds follows what the surface shows.
+    const auto records = host_.runtime().form().records();
+    for (const std::size_t i : drawn_)
+        velmora_page_set_visible(int(i), records[i].visible);
+}
+
+desktop::PixelRect PageDesktop::toDevice(const desktop::PixelRect& area) const noexcept
+{
+    const auto edge = [this](int css) { return int(std::lround(css * ratio_)); };
+    const int left = edge(area.left);
+    const int top = edge(area.top);
+    return { left, top, edge(area.left + area.width) - left, edge(area.top + area.height) - top };
+}
+
+void PageDesktop::fill(const desktop::PixelRect& area, ColourValue colour)
+{
+    surface_.fill(intersected(toDevice(area), clip_), colour);
+}
+
+void PageDesktop::drawCoverage(const desktop::ArgbImage& image)
+{
+    const desktop::PixelRect area = intersected({ image.left, image.top, image.width, image.height }, clip_);
+    if (area.width <= 0 || area.height <= 0)
+        return;
+    if (area.width == image.width && area.height == image.height) {
+        surface_.blend(image);
+        return;
+    }
+    // Only the part in the painted area: what lies beside it is not painted anew.
+    desktop::ArgbImage part;
+    part.left = area.left;
+    part.top = area.top;
+    part.width = part.stride = area.width;
+    part.height = area.height;
+    part.pixels.resize(std::size_t(area.width) * std::size_t(area.height));
+    for (int y = 0; y < area.height; ++y) {
+        for (int x = 0; x < area.width; ++x)
+            part.pixels[std::size_t(y) * std::size_t(area.width) + std::size_t(x)]
+                = image.at(area.left + x, area.top + y);
+    }
+    surface_.blend(part);
+}
+
+void PageDesktop::drawCaption(const desktop::PixelRect& box, const std::string& caption, ColourValue colour)
+{
+    surface_.caption(toDevice(box), caption, colour, int(std::lround(fontPixels_ * ratio_)));
+}
+
+ColourValue PageDesktop::systemColour(desktop::SystemColour) const
+{
+    // The page's own controls are drawn black on their colours.
+    return 0x000000;
+}
+
+desktop::FrameGeometry PageDesktop::frameGeometry() const
+{
+    int width = 0;
+    int height = 0;
+    velmora_page_viewport(&width, &height);
+    // The page has no frame of its own: the window is its client area.
+    return { .workArea = { 0, 0, width, height }, .outer = { surface_.width(), surface_.height() } };
+}
+
+void PageDesktop::showFrameAt(std::optional<desktop::PixelPoint> origin)
+{
+    int width = 0;
+    int height = 0;
+    const double devicePixelRatio = velmora_page_viewport(&width, &height);
+    const desktop::PixelPoint at = origin.value_or(desktop::PixelPoint {});
+    velmora_page_show_window(at.x / devicePixelRatio, at.y / devicePixelRatio, ratio_ / devicePixelRatio);
+}
+
+void PageDesktop::relayout()
+{
+    if (host_.ended())
+        return;
+    const double ratio = velmora_page_set_client(client_.width, client_.height, fontPixels_);
+    if (ratio != ratio_)
+        host_.rescale();
+    const desktop::FrameGeometry frame = frameGeometry();
+    showFrameAt(desktop::centredFrameOrigin(frame.outer.width, frame.outer.height, frame.workArea));
+}
+
+void PageDesktop::writeErrorLine(const std::string& line)
+{
+    velmora_page_error_line(line.c_str());
+}
+
+void PageDesktop::showErrorBox(const std::string& caption, const std::string& text)
+{
+    velmora_page_report(caption.c_str(), text.c_str());
+}
+
+void PageDesktop::quit(int status)
+{
+    for (std::size_t i = 0; i < schedules_.size(); ++i) {
+        if (schedules_[i])
+            stopTimer(i);
+    }
+    velmora_page_quit(status);
+}
+
+} // namespace velmora::toolkit::web
+
+using velmora::toolkit::web::PageDesktop;
+
+// What the page calls, with the desktop it was given when the window was opened.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void velmora_window_click(PageDesktop* desktop, int index)
+{
+    desktop->host().click(std::size_t(index));
+}
+
+EMSCRIPTEN_KEEPALIVE int velmora_window_key(
+    PageDesktop* desktop, int key, int shift, int control, int alt, int meta, int repeat)
+{
+    namespace desktops = velmora::toolkit::desktop;
+    // The page's numbers for the keys that it reports: 1 Tab, 2 Enter (either), 3 the space bar.
+    const desktops::Key toolkitKey = key == 1 ? desktops::Key::Tab
+        : key == 2                            ? desktops::Key::Enter
+        : key == 3                            ? desktops::Key::Space
+                                              : desktops::Key::Other;
+    const desktops::KeyPress press {
+        .key = toolkitKey,
+        .shift = shift != 0,
+        .control = control != 0,
+        .alt = alt != 0,
+        .meta = meta != 0,
+        .autoRepeat = repeat != 0,
+    };
+    return desktop->host().key(press) == desktops::KeyResult::Taken;
+}
+
+EMSCRIPTEN_KEEPALIVE void velmora_window_timer(PageDesktop* desktop, int index)
+{
+    desktop->timerFell(std::size_t(index));
+}
+
+EMSCRIPTEN_KEEPALIVE void velmora_window_paint(PageDesktop* desktop)
+{
+    desktop->paintDue();
+}
+
+EMSCRIPTEN_KEEPALIVE void velmora_window_relayout(PageDesktop* desktop)
+{
+    desktop->relayout();
+}
+
+EMSCRIPTEN_KEEPALIVE void velmora_window_activated(PageDesktop* desktop, int lastFocus)
+{
+    desktop->host().activated(lastFocus < 0 ? std::nullopt : std::optional<std::size_t>(std::size_t(lastFocus)));
+}
+
+EMSCRIPTEN_KEEPALIVE void velmora_window_close(PageDesktop* desktop)
+{
+    desktop->host().close();
+}
+
+} // extern "C"

@@ -1,0 +1,411 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The page's side of the web binding: the page's own controls over one canvas, the window's
+// surface. It does what the window host asks of the page and hands the page's input to it; what a
+// key or a click means is decided there.
+
+var LibraryVelmoraPage = {
+  $VelmoraPage: {
+    desktop: 0,
+    root: null,
+    canvas: null,
+    context: null,
+    controls: {},
+    drawn: {},
+    prepared: {},
+    timers: {},
+    width: 0,
+    height: 0,
+    families: '',
+    fontReady: false,
+    paintPending: false,
+    lastFocus: -1,
+    ended: false,
+    // The web font's own name, so that a system font of the window font's name comes first.
+    fallbackFamily: 'Velmora window font',
+
+    string: function(pointer) {
+      var end = pointer;
+      while (HEAPU8[end]) ++end;
+      return new TextDecoder().decode(HEAPU8.subarray(pointer, end));
+    },
+    colour: function(value) {
+      return 'rgb(' + (value & 255) + ',' + ((value >>> 8) & 255) + ',' + ((value >>> 16) & 255) + ')';
+    },
+    bytes: function(pointer, size) {
+      return HEAPU8.slice(pointer, pointer + size);
+    },
+    dataUrl: function(bytes, type) {
+      var text = '';
+      for (var i = 0; i < bytes.length; i += 8192) {
+        text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
+      }
+      return 'data:' + type + ';base64,' + btoa(text);
+    },
+    describe: function(element, name, description) {
+      if (name) element.setAttribute('aria-label', name);
+      if (description) element.setAttribute('aria-description', description);
+    },
+    add: function(index, element) {
+      element.dataset.index = index;
+      element.className = 'control';
+      element.hidden = true;
+      element.addEventListener('focus', function() {
+        VelmoraPage.lastFocus = index;
+      });
+      VelmoraPage.controls[index] = element;
+      VelmoraPage.root.appendChild(element);
+    },
+    keyOf: function(event) {
+      if (event.key === 'Tab') return 1;
+      if (event.key === 'Enter') return 2;
+      if (event.key === ' ') return 3;
+      return 0;
+    },
+    onKey: function(event) {
+      var key = VelmoraPage.keyOf(event);
+      if (!key) return;
+      if (VelmoraPage.ended) {
+        // Only the report takes input now, and the focus stays on it.
+        if (key === 1) event.preventDefault();
+        return;
+      }
+      if (_velmora_window_key(VelmoraPage.desktop, key, event.shiftKey, event.ctrlKey, event.altKey, event.metaKey,
+        event.repeat)) {
+        event.preventDefault();
+      }
+    },
+    // The viewport's size, read while nothing of the page awaits layout, and on every resize.
+    viewport: [0, 0],
+    measureViewport: function() {
+      VelmoraPage.viewport = [innerWidth, innerHeight];
+    },
+    // Device pixels per CSS pixel of the window: the screen's, and the fit to a smaller viewport.
+    ratio: function() {
+      var fit = Math.min(1, VelmoraPage.viewport[0] / VelmoraPage.width, VelmoraPage.viewport[1] / VelmoraPage.height);
+      return (window.devicePixelRatio || 1) * fit;
+    },
+    relayout: function() {
+      VelmoraPage.measureViewport();
+      if (!VelmoraPage.ended) _velmora_window_relayout(VelmoraPage.desktop);
+      VelmoraPage.watchRatio();
+    },
+    watchRatio: function() {
+      if (VelmoraPage.ratioQuery) VelmoraPage.ratioQuery.removeEventListener('change', VelmoraPage.relayout);
+      VelmoraPage.ratioQuery = matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+      VelmoraPage.ratioQuery.addEventListener('change', VelmoraPage.relayout);
+    },
+    paint: function() {
+      VelmoraPage.paintPending = false;
+      if (!VelmoraPage.ended || VelmoraPage.root.isConnected) _velmora_window_paint(VelmoraPage.desktop);
+    },
+    stopTimers: function() {
+      for (var index in VelmoraPage.timers) clearTimeout(VelmoraPage.timers[index]);
+      VelmoraPage.timers = {};
+    }
+  },
+
+  velmora_page_open: function(desktop, background, caption, description, icon, iconSize, family, font, fontSize) {
+    VelmoraPage.desktop = desktop;
+    VelmoraPage.measureViewport();
+    VelmoraPage.families = '"' + VelmoraPage.string(family) + '", "' + VelmoraPage.fallbackFamily + '", serif';
+    // Loading from the start, while the window is being built.
+    VelmoraPage.face = new FontFace(VelmoraPage.fallbackFamily, VelmoraPage.bytes(font, fontSize));
+    document.fonts.add(VelmoraPage.face);
+    VelmoraPage.faceLoaded = VelmoraPage.face.load();
+    var title = VelmoraPage.string(caption);
+    document.querySelector('title').textContent = title;
+    var link = document.createElement('link');
+    link.rel = 'icon';
+    link.type = 'image/x-icon';
+    link.href = VelmoraPage.dataUrl(VelmoraPage.bytes(icon, iconSize), 'image/x-icon');
+    document.head.appendChild(link);
+
+    var root = document.getElementById('velmora');
+    root.style.backgroundColor = VelmoraPage.colour(background);
+    root.setAttribute('role', 'application');
+    VelmoraPage.describe(root, title, VelmoraPage.string(description));
+    var canvas = document.createElement('canvas');
+    root.appendChild(canvas);
+    VelmoraPage.root = root;
+    VelmoraPage.canvas = canvas;
+    VelmoraPage.context = canvas.getContext('2d', { alpha: false });
+
+    document.addEventListener('keydown', VelmoraPage.onKey, true);
+    // The tab comes back to the front: the focus where it was in the window.
+    addEventListener('focus', function(event) {
+      if (event.target === window && !VelmoraPage.ended) {
+        _velmora_window_activated(VelmoraPage.desktop, VelmoraPage.lastFocus);
+      }
+    });
+    // Closing the tab ends the program: no tick after it.
+    addEventListener('pagehide', function() {
+      if (!VelmoraPage.ended) _velmora_window_close(VelmoraPage.desktop);
+      VelmoraPage.stopTimers();
+    });
+  },
+
+  velmora_page_set_client: function(width, height, fontPixels) {
+    VelmoraPage.width = width;
+    VelmoraPage.height = height;
+    var style = VelmoraPage.root.style;
+    style.width = width + 'px';
+    style.height = height + 'px';
+    style.fontSize = fontPixels + 'px';
+    VelmoraPage.canvas.style.width = width + 'px';
+    VelmoraPage.canvas.style.height = height + 'px';
+    return VelmoraPage.ratio();
+  },
+
+  velmora_page_viewport: function(width, height) {
+    var ratio = window.devicePixelRatio || 1;
+    HEAP32[width >> 2] = Math.round(VelmoraPage.viewport[0] * ratio);
+    HEAP32[height >> 2] = Math.round(VelmoraPage.viewport[1] * ratio);
+    return ratio;
+  },
+
+  velmora_page_decode: function(bytes, size, encoding, out, outSize) {
+    var text;
+    try {
+      text = new TextDecoder(VelmoraPage.string(encoding), { fatal: true }).decode(HEAPU8.subarray(bytes, bytes + size));
+    } catch (error) {
+      return -1;
+    }
+    var encoded = new TextEncoder().encode(text);
+    if (encoded.length <= outSize) HEAPU8.set(encoded, out);
+    return encoded.length;
+  },
+
+  velmora_page_add_button: function(index, caption, background, name, description) {
+    var button = document.createElement('button');
+    button.type = 'button';
+    button.textContent = VelmoraPage.string(caption);
+    button.style.backgroundColor = VelmoraPage.colour(background);
+    VelmoraPage.describe(button, VelmoraPage.string(name), VelmoraPage.string(description));
+    // A press by mouse, touch, pen, the space bar or a screen reader; Enter is the host's.
+    button.addEventListener('click', function() {
+      if (!VelmoraPage.ended) _velmora_window_click(VelmoraPage.desktop, index);
+    });
+    VelmoraPage.add(index, button);
+  },
+
+  velmora_page_add_text: function(index, text, name, description) {
+    var box = document.createElement('textarea');
+    box.readOnly = true;
+    box.spellcheck = false;
+    box.wrap = 'soft';
+    box.value = VelmoraPage.string(text);
+    // Shown from its first line, the caret at its start.
+    box.setSelectionRange(0, 0);
+    VelmoraPage.describe(box, VelmoraPage.string(name), VelmoraPage.string(description));
+    VelmoraPage.add(index, box);
+  },
+
+  velmora_page_prepare_picture: function(index, picture, size) {
+    // Decoding takes the browser a few turns of its loop: it starts as the window is being made.
+    var image = document.createElement('img');
+    image.src = VelmoraPage.dataUrl(VelmoraPage.bytes(picture, size), 'image/jpeg');
+    VelmoraPage.pictures = (VelmoraPage.pictures || []).concat([image.decode().catch(function() {})]);
+    VelmoraPage.prepared[index] = image;
+  },
+
+  velmora_page_add_picture: function(index, picture, size, background, name, description) {
+    var image = VelmoraPage.prepared[index];
+    if (!image) {
+      image = document.createElement('img');
+      image.src = VelmoraPage.dataUrl(VelmoraPage.bytes(picture, size), 'image/jpeg');
+      VelmoraPage.pictures = (VelmoraPage.pictures || []).concat([image.decode().catch(function() {})]);
+    }
+    image.alt = VelmoraPage.string(name);
+    image.tabIndex = -1;
+    image.draggable = false;
+    image.style.backgroundColor = VelmoraPage.colour(background);
+    var text = VelmoraPage.string(description);
+    if (text) image.setAttribute('aria-description', text);
+    VelmoraPage.add(index, image);
+  },
+
+  velmora_page_add_drawn: function(index, name, description) {
+    // Inside the canvas: what assistive technology reads for what the surface shows there.
+    var twin = document.createElement('div');
+    twin.setAttribute('role', 'img');
+    VelmoraPage.describe(twin, VelmoraPage.string(name), VelmoraPage.string(description));
+    VelmoraPage.drawn[index] = twin;
+    VelmoraPage.canvas.appendChild(twin);
+  },
+
+  velmora_page_place: function(index, left, top, width, height) {
+    var style = VelmoraPage.controls[index].style;
+    style.left = left + 'px';
+    style.top = top + 'px';
+    style.width = width + 'px';
+    style.height = height + 'px';
+  },
+
+  velmora_page_set_visible: function(index, visible) {
+    var element = VelmoraPage.controls[index] || VelmoraPage.drawn[index];
+    if (element) element.hidden = !visible;
+  },
+
+  velmora_page_stack: function(index) {
+    // Right above the surface, so below every control stacked before it.
+    VelmoraPage.root.insertBefore(VelmoraPage.controls[index], VelmoraPage.canvas.nextSibling);
+  },
+
+  velmora_page_focus: function(index) {
+    var element = VelmoraPage.controls[index];
+    // Kept for the window's first showing, until which nothing in it can take the focus.
+    VelmoraPage.wantedFocus = index;
+    if (element && !VelmoraPage.root.hidden) element.focus({ preventScroll: true });
+  },
+
+  velmora_page_focused: function() {
+    var element = document.activeElement;
+    if (!element || !element.dataset || element.dataset.index === undefined) return -1;
+    return VelmoraPage.controls[element.dataset.index] === element ? Number(element.dataset.index) : -1;
+  },
+
+  velmora_page_timer_set: function(index, delay) {
+    clearTimeout(VelmoraPage.timers[index]);
+    VelmoraPage.timers[index] = setTimeout(function() {
+      delete VelmoraPage.timers[index];
+      _velmora_window_timer(VelmoraPage.desktop, index);
+    }, delay);
+  },
+
+  velmora_page_timer_clear: function(index) {
+    clearTimeout(VelmoraPage.timers[index]);
+    delete VelmoraPage.timers[index];
+  },
+
+  velmora_page_request_paint: function() {
+    if (VelmoraPage.paintPending) return;
+    VelmoraPage.paintPending = true;
+    // After the handler, before the browser's next frame; the first once the font is there.
+    if (VelmoraPage.fontReady) queueMicrotask(VelmoraPage.paint);
+  },
+
+  velmora_page_surface: function(pixels, width, height) {
+    VelmoraPage.pixels = pixels;
+    VelmoraPage.canvas.width = width;
+    VelmoraPage.canvas.height = height;
+  },
+
+  velmora_page_caption: function(left, top, width, height, text, colour, fontPixels) {
+    // Drawn by the browser over what the surface holds there, and taken back into it.
+    var scratch = VelmoraPage.scratch || (VelmoraPage.scratch = document.createElement('canvas').getContext('2d',
+      { willReadFrequently: true }));
+    scratch.canvas.width = width;
+    scratch.canvas.height = height;
+    var surfaceWidth = VelmoraPage.canvas.width;
+    var surfaceHeight = VelmoraPage.canvas.height;
+    var box = new ImageData(width, height);
+    var rows = [];
+    for (var y = 0; y < height; ++y) {
+      var from = Math.max(0, -left);
+      var to = Math.min(width, surfaceWidth - left);
+      if (top + y < 0 || top + y >= surfaceHeight || to <= from) continue;
+      var start = VelmoraPage.pixels + ((top + y) * surfaceWidth + left + from) * 4;
+      box.data.set(HEAPU8.subarray(start, start + (to - from) * 4), (y * width + from) * 4);
+      rows.push([y, from, to, start]);
+    }
+    scratch.putImageData(box, 0, 0);
+    var caption = VelmoraPage.string(text);
+    scratch.font = fontPixels + 'px ' + VelmoraPage.families;
+    scratch.fillStyle = VelmoraPage.colour(colour);
+    scratch.textAlign = 'center';
+    scratch.textBaseline = 'alphabetic';
+    // The line's box from the top, as the desktops lay out a label's line.
+    var ascent = scratch.measureText(caption).fontBoundingBoxAscent;
+    scratch.fillText(caption, width / 2, Math.round(ascent));
+    var drawn = scratch.getImageData(0, 0, width, height).data;
+    rows.forEach(function(row) {
+      HEAPU8.set(drawn.subarray((row[0] * width + row[1]) * 4, (row[0] * width + row[2]) * 4), row[3]);
+    });
+  },
+
+  velmora_page_show_surface: function(pixels, left, top, width, height) {
+    var image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4), width, height);
+    VelmoraPage.context.putImageData(image, left, top);
+  },
+
+  velmora_page_show_window: function(left, top, fit) {
+    var root = VelmoraPage.root;
+    root.style.left = left + 'px';
+    root.style.top = top + 'px';
+    root.style.transform = fit < 1 ? 'scale(' + fit + ')' : '';
+    if (VelmoraPage.shown) return;
+    VelmoraPage.shown = true;
+    root.style.fontFamily = VelmoraPage.families;
+    // The first frame is the whole window: its font and its picture are ready before it shows.
+    var ready = [VelmoraPage.faceLoaded, document.fonts.load(root.style.fontSize + ' ' + VelmoraPage.families,
+      root.textContent + document.title)];
+    Promise.all(ready.concat(VelmoraPage.pictures || [])).catch(function() {}).then(function() {
+      VelmoraPage.fontReady = true;
+      if (VelmoraPage.paintPending) VelmoraPage.paint();
+      if (VelmoraPage.ended) return;
+      addEventListener('resize', VelmoraPage.relayout);
+      VelmoraPage.watchRatio();
+      root.hidden = false;
+      var focus = VelmoraPage.controls[VelmoraPage.wantedFocus];
+      if (focus && document.activeElement !== focus) focus.focus({ preventScroll: true });
+      document.documentElement.dataset.state = 'shown';
+      performance.mark('velmora-shown');
+    });
+  },
+
+  velmora_page_error_line: function(line) {
+    console.error(VelmoraPage.string(line));
+  },
+
+  velmora_page_report: function(caption, text) {
+    VelmoraPage.ended = true;
+    VelmoraPage.stopTimers();
+    var root = VelmoraPage.root;
+    // The page's own modal box in place of the system's: the window behind it takes no input.
+    var box = document.createElement('dialog');
+    box.id = 'velmora-report';
+    box.setAttribute('role', 'alertdialog');
+    var title = document.createElement('h1');
+    title.id = 'velmora-report-caption';
+    title.textContent = VelmoraPage.string(caption);
+    var message = document.createElement('p');
+    message.id = 'velmora-report-text';
+    message.textContent = VelmoraPage.string(text);
+    var ok = document.createElement('button');
+    ok.type = 'button';
+    ok.textContent = 'OK';
+    ok.addEventListener('click', function() {
+      box.close();
+    });
+    box.setAttribute('aria-labelledby', title.id);
+    box.setAttribute('aria-describedby', message.id);
+    box.append(title, message, ok);
+    // Closing the report ends the program, as the system's box does: the window goes with it.
+    box.addEventListener('close', function() {
+      box.remove();
+      root.remove();
+      document.documentElement.dataset.state = 'closed';
+    });
+    // As on the system's box, a click beside the button does not take the focus from it.
+    document.addEventListener('mousedown', function(event) {
+      if (event.target !== ok) event.preventDefault();
+    }, true);
+    document.body.appendChild(box);
+    root.inert = true;
+    box.showModal();
+    ok.focus();
+    document.documentElement.dataset.state = 'ended';
+  },
+
+  velmora_page_quit: function(status) {
+    VelmoraPage.ended = true;
+    VelmoraPage.stopTimers();
+    document.documentElement.dataset.exitStatus = status;
+  }
+};
+
+autoAddDeps(LibraryVelmoraPage, '$VelmoraPage');
+mergeInto(LibraryManager.library, LibraryVelmoraPage);
