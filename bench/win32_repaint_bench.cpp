@@ -57,6 +57,9 @@ int main()
     {
         FormWindow window(velmora::app::velmoraProgram());
         window.host().start();
+        // A window that could not be made would measure nothing.
+        if (window.host().ended())
+            return 1;
         const std::size_t timer = window.host().indexOf("Timer1").value();
         velmora::toolkit::win32::handlePendingMessages();
         const HWND handle = window.handle();

@@ -24,6 +24,8 @@ if [ -x build-windows/bench/win32_repaint_bench.exe ]; then
   prefix=$(mktemp -d -t velmora-wine.XXXXXX)
   export VELMORA_BENCH_MIN_TIME=$min_time WINEPREFIX="$prefix/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
   tests/windows/make-wine-prefix.sh >/dev/null 2>&1
+  # A fresh prefix is still being set up when wineboot returns; a window made then is refused.
+  wineserver -w
   echo "Win32 binding, under Wine, null display driver"
   wine build-windows/bench/win32_repaint_bench.exe
   wine reg delete 'HKCU\Software\Wine\Drivers' /v Graphics /f >/dev/null 2>&1

@@ -279,7 +279,7 @@ void FormWindow::createChild(const desktop::ChildSpec& spec)
         return;
     }
     if (!child.handle) {
-        failed("CreateWindowExW");
+        failed(("CreateWindowExW, " + control.name).c_str());
         return;
     }
     SendMessageW(child.handle, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
