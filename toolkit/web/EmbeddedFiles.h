@@ -10,7 +10,7 @@
 
 namespace velmora::toolkit::web {
 
-/** A file compiled into the page under its name: the content and the web font. */
+/** A file compiled into the page under its name: the content that is not a picture. */
 struct EmbeddedFile {
     std::string_view name;
     std::span<const unsigned char> bytes;

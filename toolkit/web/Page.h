@@ -9,9 +9,9 @@
 // The page's side of the binding, in page.js. Places and sizes of the page's own controls are CSS
 // pixels; the surface's are device pixels of the canvas. Colours are 0x00BBGGRR.
 extern "C" {
-/** The window's own settings, and its font as the page carries it: a family and a web font for it. */
+/** The window's own settings and its font's family; the page's HTML carries the web font for it. */
 void velmora_page_open(void* desktop, std::uint32_t background, const char* caption, const char* description,
-    const unsigned char* icon, int iconSize, const char* family, const unsigned char* font, int fontSize);
+    const unsigned char* icon, int iconSize, const char* family);
 /** The window's client size in CSS pixels and its font; returns device pixels per CSS pixel, fitting
  * the window to the viewport. */
 double velmora_page_set_client(int width, int height, int fontPixels);
@@ -22,10 +22,9 @@ int velmora_page_decode(const unsigned char* bytes, int size, const char* encodi
 void velmora_page_add_button(
     int index, const char* caption, std::uint32_t background, const char* name, const char* description);
 void velmora_page_add_text(int index, const char* text, const char* name, const char* description);
-/** Starts decoding a picture that a control will show. */
-void velmora_page_prepare_picture(int index, const unsigned char* picture, int size);
-void velmora_page_add_picture(int index, const unsigned char* picture, int size, std::uint32_t background,
-    const char* name, const char* description);
+/** Takes the picture of that file which the page's HTML holds, decoding while the program was compiled. */
+void velmora_page_prepare_picture(int index, const char* file);
+void velmora_page_add_picture(int index, std::uint32_t background, const char* name, const char* description);
 /** What a screen reader finds for a control drawn on the surface. */
 void velmora_page_add_drawn(int index, const char* name, const char* description);
 void velmora_page_place(int index, int left, int top, int width, int height);

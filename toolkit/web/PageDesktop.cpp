@@ -18,9 +18,6 @@ namespace velmora::toolkit::web {
 
 namespace {
 
-// The page's copy of the window's font, cut down at build time to what the window can show.
-constexpr const char* windowFontFile = "window-font.woff2";
-
 int byteCount(std::span<const unsigned char> bytes)
 {
     return int(bytes.size());
@@ -69,14 +66,11 @@ void PageDesktop::start()
 void PageDesktop::createWindow(const WindowDescription& window)
 {
     const auto icon = embeddedFile(window.icon);
-    const auto font = embeddedFile(windowFontFile);
     velmora_page_open(this, window.backColour, window.caption.c_str(), window.accessibleDescription.c_str(),
-        icon.data(), byteCount(icon), window.font.family.c_str(), font.data(), byteCount(font));
+        icon.data(), byteCount(icon), window.font.family.c_str());
     for (std::size_t i = 0; i < window.controls.size(); ++i) {
-        if (window.controls[i].kind == ControlKind::PictureBox) {
-            const auto picture = embeddedFile(window.controls[i].content);
-            velmora_page_prepare_picture(int(i), picture.data(), byteCount(picture));
-        }
+        if (window.controls[i].kind == ControlKind::PictureBox)
+            velmora_page_prepare_picture(int(i), window.controls[i].content.c_str());
     }
 }
 
@@ -118,12 +112,10 @@ void PageDesktop::createChild(const desktop::ChildSpec& child)
         velmora_page_add_text(
             index, child.text.c_str(), control.accessibleName.c_str(), control.accessibleDescription.c_str());
         break;
-    case ControlKind::PictureBox: {
-        const auto picture = embeddedFile(control.content);
-        velmora_page_add_picture(index, picture.data(), byteCount(picture), control.backColour.value_or(0xFFFFFF),
-            control.accessibleName.c_str(), control.accessibleDescription.c_str());
+    case ControlKind::PictureBox:
+        velmora_page_add_picture(index, control.backColour.value_or(0xFFFFFF), control.accessibleName.c_str(),
+            control.accessibleDescription.c_str());
         break;
-    }
     case ControlKind::Timer:
     case ControlKind::Shape:
     case ControlKind::Label:

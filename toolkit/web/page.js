@@ -15,6 +15,8 @@ var LibraryVelmoraPage = {
     controls: {},
     drawn: {},
     prepared: {},
+    pictures: [],
+    images: [],
     timers: {},
     width: 0,
     height: 0,
@@ -23,7 +25,8 @@ var LibraryVelmoraPage = {
     paintPending: false,
     lastFocus: -1,
     ended: false,
-    // The web font's own name, so that a system font of the window font's name comes first.
+    // The web font's own name (the page's HTML makes it), so that a system font of the window font's
+    // name comes first.
     fallbackFamily: 'Velmora window font',
 
     string: function(pointer) {
@@ -107,14 +110,12 @@ var LibraryVelmoraPage = {
     }
   },
 
-  velmora_page_open: function(desktop, background, caption, description, icon, iconSize, family, font, fontSize) {
+  velmora_page_open: function(desktop, background, caption, description, icon, iconSize, family) {
     VelmoraPage.desktop = desktop;
     VelmoraPage.measureViewport();
     VelmoraPage.families = '"' + VelmoraPage.string(family) + '", "' + VelmoraPage.fallbackFamily + '", serif';
-    // Loading from the start, while the window is being built.
-    VelmoraPage.face = new FontFace(VelmoraPage.fallbackFamily, VelmoraPage.bytes(font, fontSize));
-    document.fonts.add(VelmoraPage.face);
-    VelmoraPage.faceLoaded = VelmoraPage.face.load();
+    // Loading since the page's HTML was read.
+    VelmoraPage.faceLoaded = VelmoraEarly.faceLoaded;
     var title = VelmoraPage.string(caption);
     document.querySelector('title').textContent = title;
     var link = document.createElement('link');
@@ -203,21 +204,28 @@ var LibraryVelmoraPage = {
     VelmoraPage.add(index, box);
   },
 
-  velmora_page_prepare_picture: function(index, picture, size) {
-    // Decoding takes the browser a few turns of its loop: it starts as the window is being made.
+  velmora_page_prepare_picture: function(index, file) {
+    // Decoding takes the browser a few turns of its loop: the page's HTML started it while the
+    // program was compiled. A second control of the same file shows a copy.
+    var early = VelmoraEarly.pictures[VelmoraPage.string(file)];
     var image = document.createElement('img');
-    image.src = VelmoraPage.dataUrl(VelmoraPage.bytes(picture, size), 'image/jpeg');
-    VelmoraPage.pictures = (VelmoraPage.pictures || []).concat([image.decode().catch(function() {})]);
+    if (early && !early.taken) {
+      early.taken = true;
+      image = early.image;
+      image.removeAttribute('data-velmora-file');
+      image.removeAttribute('alt');
+    } else if (early) {
+      image.src = early.image.src;
+    }
+    // Decoded with the frame that first shows it, not after it.
+    image.decoding = 'sync';
+    VelmoraPage.pictures.push(early ? early.decoded : image.decode().catch(function() {}));
+    VelmoraPage.images.push(image);
     VelmoraPage.prepared[index] = image;
   },
 
-  velmora_page_add_picture: function(index, picture, size, background, name, description) {
+  velmora_page_add_picture: function(index, background, name, description) {
     var image = VelmoraPage.prepared[index];
-    if (!image) {
-      image = document.createElement('img');
-      image.src = VelmoraPage.dataUrl(VelmoraPage.bytes(picture, size), 'image/jpeg');
-      VelmoraPage.pictures = (VelmoraPage.pictures || []).concat([image.decode().catch(function() {})]);
-    }
     image.alt = VelmoraPage.string(name);
     image.tabIndex = -1;
     image.draggable = false;
@@ -339,10 +347,10 @@ var LibraryVelmoraPage = {
     if (VelmoraPage.shown) return;
     VelmoraPage.shown = true;
     root.style.fontFamily = VelmoraPage.families;
-    // The first frame is the whole window: its font and its picture are ready before it shows.
-    var ready = [VelmoraPage.faceLoaded, document.fonts.load(root.style.fontSize + ' ' + VelmoraPage.families,
-      root.textContent + document.title)];
-    Promise.all(ready.concat(VelmoraPage.pictures || [])).catch(function() {}).then(function() {
+    // The first frame is the whole window: its font and its pictures are ready before it shows.
+    var font = root.style.fontSize + ' ' + VelmoraPage.families;
+    var text = root.textContent + document.title;
+    var reveal = function() {
       VelmoraPage.fontReady = true;
       if (VelmoraPage.paintPending) VelmoraPage.paint();
       if (VelmoraPage.ended) return;
@@ -353,7 +361,18 @@ var LibraryVelmoraPage = {
       if (focus && document.activeElement !== focus) focus.focus({ preventScroll: true });
       document.documentElement.dataset.state = 'shown';
       performance.mark('velmora-shown');
+    };
+    // Mostly they are by now, loaded while the program was compiled: the window then shows in the
+    // frame after the one it was built in, its pictures decoded as that frame is drawn.
+    var loaded = VelmoraPage.images.every(function(image) {
+      return image.complete && image.naturalWidth > 0;
     });
+    if (loaded && document.fonts.check(font, text)) {
+      queueMicrotask(reveal);
+      return;
+    }
+    var ready = [VelmoraPage.faceLoaded, document.fonts.load(font, text)];
+    Promise.all(ready.concat(VelmoraPage.pictures)).catch(function() {}).then(reveal);
   },
 
   velmora_page_error_line: function(line) {
