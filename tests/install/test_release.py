@@ -5,6 +5,7 @@
 """The README's test command on a fresh root of the other Debian release proven (Debian 13 on a
 Debian 12 machine, Debian 12 on a 13 one), as a new user would run it there."""
 
+import glob
 import os
 import re
 import subprocess
@@ -54,6 +55,16 @@ class OtherRelease(FreshDebianTestCase):
 
     @classmethod
     def prepare(cls):
+        # The machine's own locally added trust anchors, as its apt sources: npm reaches its
+        # registry through the same network as the machine does.
+        cls.anchors = None
+        local = sorted(glob.glob("/usr/local/share/ca-certificates/*.crt"))
+        if local:
+            cls.anchors = "/etc/velmora-machine-anchors.pem"
+            with open(os.path.join(cls.root, cls.anchors.lstrip("/")), "w", encoding="utf-8") as out:
+                for name in local:
+                    with open(name, encoding="utf-8") as anchor:
+                        out.write(anchor.read().rstrip("\n") + "\n")
         source = cls.copy_tree(SOURCE)
         # As a clone has it: the licence check leaves out what .gitignore names through git.
         for command in (("init", "--quiet"), ("add", "--all")):
@@ -65,6 +76,8 @@ class OtherRelease(FreshDebianTestCase):
         with open(log_path, "w", encoding="utf-8") as log:
             # As a user runs it; under CI, with warnings as errors there too.
             env = dict(ROOT_ENV, **{name: os.environ[name] for name in ("CI",) if name in os.environ})
+            if self.anchors:
+                env["NODE_EXTRA_CA_CERTS"] = self.anchors
             result = subprocess.run(in_root(self.root, "sh", "-c", "cd /src && ./scripts/test.sh"),
                                     env=env, stdout=log, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL,
                                     timeout=5400)
