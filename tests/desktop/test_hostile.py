@@ -136,9 +136,12 @@ class CarelessHands(DesktopTestCase):
     def test_a_thousand_quick_clicks_on_start_restart_the_run(self):
         app = Velmora(self.desktop)
         self.addCleanup(app.stop)
-        self.desktop.run("xdotool", "mousemove", "--window", app.window, "40", "20", "click", "--repeat", "1000",
+        self.desktop.run("xdotool", "mousemove", "--window", app.window, "40", "20", "click", "--repeat", "999",
                          "--delay", "2", "1", timeout=120)
+        # The last click on its own: it reaches the program no sooner than this, however late
+        # xdotool itself ends on a loaded machine.
         clicked = time.monotonic()
+        self.desktop.run("xdotool", "click", "1", timeout=120)
         self.assertIsNone(app.process.poll())
         time.sleep(1.0)
         left, right, _ = circle_in(app.screenshot(), 1.0)
