@@ -22,7 +22,7 @@ bool modified(const KeyPress& press) noexcept
     return press.shift || press.control || press.alt || press.meta;
 }
 
-WindowSpec windowAt(const WindowDescription& window, double scale)
+ScaledWindow windowAt(const WindowDescription& window, double scale)
 {
     const PixelRectF client = toPixels(0, 0, window.clientWidth, window.clientHeight, scale);
     return { .window = window,
@@ -204,11 +204,11 @@ void Host::paint(const PixelRect& area)
 void Host::rescale()
 {
     const double scale = desktop_.scale();
-    const WindowSpec spec = windowAt(window(), scale);
-    desktop_.applyScale(spec);
+    const ScaledWindow scaled = windowAt(window(), scale);
+    desktop_.applyScale(scaled);
     for (const std::size_t i : layers_.windowedFrontToBack)
         desktop_.placeChild(i, toPixelRect(shown_[i], scale));
-    desktop_.invalidate({ 0, 0, spec.client.width, spec.client.height });
+    desktop_.invalidate({ 0, 0, scaled.client.width, scaled.client.height });
 }
 
 void Host::startupFailure(const std::string& what)

@@ -48,7 +48,7 @@ struct PixelSize {
 };
 
 /** The window as the desktop makes it, in the desktop's pixels at its scale. */
-struct WindowSpec {
+struct ScaledWindow {
     const WindowDescription& window;
     PixelSize client;
     /** The window's font: its height in pixels for the em box, at the scale. */
@@ -56,7 +56,7 @@ struct WindowSpec {
 };
 
 /** A control that is a window of its own, placed and made as the description says. */
-struct ChildSpec {
+struct NewChild {
     std::size_t index = 0;
     const ControlDescription& control;
     PixelRect place;
@@ -87,11 +87,11 @@ public:
     /** The window itself, not yet shown: its frame, caption and icon. */
     virtual void createWindow(const WindowDescription& window) = 0;
     /** The window's client size and font at the scale: once the window exists, and on a new scale. */
-    virtual void applyScale(const WindowSpec& window) = 0;
+    virtual void applyScale(const ScaledWindow& window) = 0;
     /** A text content by file name, decoded from its encoding to UTF-8 as stored; none if missing. */
     virtual std::optional<std::string> text(const std::string& file, const std::string& encoding) = 0;
 
-    virtual void createChild(const ChildSpec& child) = 0;
+    virtual void createChild(const NewChild& child) = 0;
     virtual void placeChild(std::size_t index, const PixelRect& place) = 0;
     virtual void showChild(std::size_t index, bool visible) = 0;
     /** Once all children exist: their stacking, the front one first. */

@@ -193,14 +193,14 @@ public:
         timers.assign(description.controls.size(), nullptr);
     }
     // Once: Qt scales the window by itself from then on.
-    void applyScale(const desktop::WindowSpec& spec) override
+    void applyScale(const desktop::ScaledWindow& scaled) override
     {
-        const QSize client(spec.client.width, spec.client.height);
-        if (spec.window.resizable)
+        const QSize client(scaled.client.width, scaled.client.height);
+        if (scaled.window.resizable)
             window_.resize(client);
         else
             window_.setFixedSize(client);
-        const QFont font = windowFont(spec.window.font, spec.fontPixels);
+        const QFont font = windowFont(scaled.window.font, scaled.fontPixels);
         // The window's font is the program's only one: as the application's too, no widget loads
         // the desktop's default font on its way to the window's.
         QApplication::setFont(font);
@@ -219,10 +219,10 @@ public:
         return text->toStdString();
     }
 
-    void createChild(const desktop::ChildSpec& spec) override
+    void createChild(const desktop::NewChild& newChild) override
     {
-        const ControlDescription& control = spec.control;
-        const QRect geometry = toQRect(spec.place);
+        const ControlDescription& control = newChild.control;
+        const QRect geometry = toQRect(newChild.place);
         QWidget* widget = nullptr;
         switch (control.kind) {
         case ControlKind::PictureBox:
@@ -235,8 +235,8 @@ public:
                 : new QPushButton(fromUtf8(control.caption), &window_);
             button->setAutoDefault(false);
             button->setDefault(false);
-            connect(
-                button, &QPushButton::clicked, &window_, [this, index = spec.index] { window_.host().click(index); });
+            connect(button, &QPushButton::clicked, &window_,
+                [this, index = newChild.index] { window_.host().click(index); });
             widget = button;
             break;
         }
@@ -251,7 +251,7 @@ public:
             // The sunken edge of a Windows text box, in the desktop palette's shades; Fusion's
             // styled panel would be a flat line.
             text->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
-            text->setPlainText(fromUtf8(spec.text));
+            text->setPlainText(fromUtf8(newChild.text));
             // The text is read, never edited; the caret still moves for keyboard and screen readers.
             text->setReadOnly(true);
             text->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
@@ -271,7 +271,7 @@ public:
         setAccessibleTexts(widget, control.accessibleName, control.accessibleDescription);
         // Keys reach the host before the widget's own handling.
         widget->installEventFilter(&window_);
-        children[spec.index] = widget;
+        children[newChild.index] = widget;
     }
     void placeChild(std::size_t index, const desktop::PixelRect& place) override
     {

@@ -74,7 +74,7 @@ void PageDesktop::createWindow(const WindowDescription& window)
     }
 }
 
-void PageDesktop::applyScale(const desktop::WindowSpec& window)
+void PageDesktop::applyScale(const desktop::ScaledWindow& window)
 {
     client_ = window.client;
     fontPixels_ = window.fontPixels;
@@ -99,7 +99,7 @@ std::optional<std::string> PageDesktop::text(const std::string& file, const std:
     return decoded;
 }
 
-void PageDesktop::createChild(const desktop::ChildSpec& child)
+void PageDesktop::createChild(const desktop::NewChild& child)
 {
     const ControlDescription& control = child.control;
     const int index = int(child.index);

@@ -40,9 +40,9 @@ public:
     double scale() const override { return 1.0; }
     double deviceRatio() const override { return ratio_; }
     void createWindow(const WindowDescription& window) override;
-    void applyScale(const desktop::WindowSpec& window) override;
+    void applyScale(const desktop::ScaledWindow& window) override;
     std::optional<std::string> text(const std::string& file, const std::string& encoding) override;
-    void createChild(const desktop::ChildSpec& child) override;
+    void createChild(const desktop::NewChild& child) override;
     void placeChild(std::size_t index, const desktop::PixelRect& place) override;
     void showChild(std::size_t index, bool visible) override;
     void stackChildren(const std::vector<std::size_t>& frontToBack) override;

@@ -186,18 +186,18 @@ void FormWindow::createWindow(const WindowDescription& window)
     }
 }
 
-void FormWindow::applyScale(const desktop::WindowSpec& spec)
+void FormWindow::applyScale(const desktop::ScaledWindow& scaled)
 {
-    const FontDescription& description = spec.window.font;
+    const FontDescription& description = scaled.window.font;
     const std::wstring family = widen(description.family);
-    Font font(CreateFontW(-spec.fontPixels, 0, 0, 0, description.weight, description.italic, description.underline,
+    Font font(CreateFontW(-scaled.fontPixels, 0, 0, 0, description.weight, description.italic, description.underline,
         description.strikeOut, DWORD(description.charset), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
         DEFAULT_PITCH | FF_ROMAN, family.c_str()));
     if (!font) {
         failed("CreateFontW");
         return;
     }
-    if (!buffer_.create(spec.client.width, spec.client.height)) {
+    if (!buffer_.create(scaled.client.width, scaled.client.height)) {
         failed("CreateDIBSection");
         return;
     }
@@ -207,16 +207,16 @@ void FormWindow::applyScale(const desktop::WindowSpec& spec)
     }
     font_ = std::move(font);
     const RECT frame
-        = frameAround(spec.client.width, spec.client.height, DWORD(GetWindowLongPtrW(window_, GWL_STYLE)), dpi_);
+        = frameAround(scaled.client.width, scaled.client.height, DWORD(GetWindowLongPtrW(window_, GWL_STYLE)), dpi_);
     frameSize_ = { frame.right - frame.left, frame.bottom - frame.top };
     SetWindowPos(window_, nullptr, 0, 0, frameSize_.cx, frameSize_.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     // Where the caption bar does not follow the monitor's dpi (per-monitor awareness before
     // Windows 10 1703, Wine), the frame worked out for that dpi is off: the client area decides.
     RECT actual {};
     GetClientRect(window_, &actual);
-    if (actual.right != spec.client.width || actual.bottom != spec.client.height) {
-        frameSize_.cx += spec.client.width - actual.right;
-        frameSize_.cy += spec.client.height - actual.bottom;
+    if (actual.right != scaled.client.width || actual.bottom != scaled.client.height) {
+        frameSize_.cx += scaled.client.width - actual.right;
+        frameSize_.cy += scaled.client.height - actual.bottom;
         SetWindowPos(window_, nullptr, 0, 0, frameSize_.cx, frameSize_.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 }
@@ -229,15 +229,15 @@ std::optional<std::string> FormWindow::text(const std::string& file, const std::
     return narrow(decodeText(bytes, encoding));
 }
 
-void FormWindow::createChild(const desktop::ChildSpec& spec)
+void FormWindow::createChild(const desktop::NewChild& newChild)
 {
-    const ControlDescription& control = spec.control;
+    const ControlDescription& control = newChild.control;
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     // The control's index, one up, as its id: how a message names the child.
-    const auto id = reinterpret_cast<HMENU>(spec.index + 1);
-    Child& child = children_[spec.index];
+    const auto id = reinterpret_cast<HMENU>(newChild.index + 1);
+    Child& child = children_[newChild.index];
     child.caption = widen(control.caption);
-    const auto [x, y, width, height] = spec.place;
+    const auto [x, y, width, height] = newChild.place;
     switch (control.kind) {
     case ControlKind::PictureBox:
         child.picture = pictureResource(control.content);
@@ -260,7 +260,7 @@ void FormWindow::createChild(const desktop::ChildSpec& spec)
         }
         break;
     case ControlKind::TextBox: {
-        const std::wstring text = withCrLf(spec.text);
+        const std::wstring text = withCrLf(newChild.text);
         // No horizontal scroll bar and no automatic horizontal scrolling: lines wrap at blanks.
         child.handle = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", text.c_str(),
             WS_CHILD | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | ES_LEFT, x, y, width,

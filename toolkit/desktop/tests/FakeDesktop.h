@@ -45,7 +45,7 @@ public:
     double scale() const override { return scaleValue; }
     double deviceRatio() const override { return ratio; }
     void createWindow(const WindowDescription& window) override { log.push_back("window " + window.name); }
-    void applyScale(const WindowSpec& window) override
+    void applyScale(const ScaledWindow& window) override
     {
         log.push_back("scale " + std::to_string(window.client.width) + "x" + std::to_string(window.client.height)
             + " font " + std::to_string(window.fontPixels));
@@ -57,7 +57,7 @@ public:
             return std::nullopt;
         return found->second;
     }
-    void createChild(const ChildSpec& child) override
+    void createChild(const NewChild& child) override
     {
         log.push_back("create " + std::to_string(child.index) + " " + describe(child.place)
             + (child.text.empty() ? "" : " text " + child.text));
