@@ -6,6 +6,7 @@
 
 #include "RuntimeError.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -148,23 +149,25 @@ const ControlRecord& Form::record(std::string_view name, std::optional<std::int1
     return records_[find(name, element)];
 }
 
-std::size_t Form::find(std::string_view name, std::optional<std::int16_t> element) const
+std::optional<std::size_t> Form::indexOf(std::string_view name, std::optional<std::int16_t> element) const noexcept
 {
-    bool named = false;
-    bool array = false;
     for (std::size_t i = 0; i < records_.size(); ++i) {
-        const ControlRecord& record = records_[i];
-        if (record.name != name)
-            continue;
-        named = true;
-        array = record.element.has_value();
-        if (record.element == element)
+        if (records_[i].name == name && records_[i].element == element)
             return i;
     }
+    return std::nullopt;
+}
+
+std::size_t Form::find(std::string_view name, std::optional<std::int16_t> element) const
+{
+    if (const auto index = indexOf(name, element))
+        return *index;
+    const auto named = std::find_if(
+        records_.begin(), records_.end(), [&](const ControlRecord& record) { return record.name == name; });
     const std::string who(name);
-    if (!named)
+    if (named == records_.end())
         throw RuntimeError(ErrorCode::ObjectRequired, who);
-    if (array && element)
+    if (named->element && element)
         throw RuntimeError(ErrorCode::ElementMissing, who + "(" + std::to_string(*element) + ")");
     throw RuntimeError(ErrorCode::NotAnArray, who);
 }

@@ -98,6 +98,8 @@ public:
     std::span<const ControlRecord> records() const noexcept { return records_; }
     /** For the binding and for tests: the record, read without an operation. */
     const ControlRecord& record(std::string_view name, std::optional<std::int16_t> element = {}) const;
+    /** Where a control stands among the records, if there is one by that name and element. */
+    std::optional<std::size_t> indexOf(std::string_view name, std::optional<std::int16_t> element = {}) const noexcept;
 
     void setOperationHook(OperationHook hook) { hook_ = std::move(hook); }
 

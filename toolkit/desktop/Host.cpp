@@ -224,12 +224,7 @@ void Host::startupFailure(const std::string& what)
 
 std::optional<std::size_t> Host::indexOf(std::string_view name, std::optional<std::int16_t> element) const
 {
-    const auto records = runtime_.form().records();
-    const auto found = std::find_if(records.begin(), records.end(),
-        [&](const ControlRecord& record) { return record.name == name && record.element == element; });
-    if (found == records.end())
-        return std::nullopt;
-    return std::size_t(found - records.begin());
+    return runtime_.form().indexOf(name, element);
 }
 
 bool Host::timerRunning(std::size_t index) const
