@@ -22,14 +22,20 @@ const chromiumArgs = [
 /** A fresh profile each time: nothing of an earlier run is found. */
 async function launchChromium(options = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'velmora-chromium-'));
+  // The screen's own scale, as a desktop's scaling sets it, where emulation would lay the page out
+  // in CSS pixels and scale it afterwards.
+  const system = options.systemScale ? { viewport: null, deviceScaleFactor: undefined } : {};
+  const args = options.systemScale
+    ? [`--force-device-scale-factor=${options.systemScale}`, '--window-size=640,600'] : [];
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: process.env.VELMORA_CHROMIUM || '/usr/lib/chromium/chromium',
     headless: true,
-    args: chromiumArgs,
+    args: chromiumArgs.concat(args, options.args || []),
     // The text box's scroll bar is part of what is tested.
     ignoreDefaultArgs: ['--hide-scrollbars'],
     viewport: options.viewport || { width: 640, height: 480 },
     deviceScaleFactor: options.deviceScaleFactor || 1,
+    ...system,
     hasTouch: !!options.hasTouch,
     locale: 'bg-BG',
   });

@@ -155,6 +155,7 @@ std::optional<std::size_t> PageDesktop::focusedChild() const
 void PageDesktop::startTimer(std::size_t index, std::chrono::milliseconds interval)
 {
     auto& schedule = schedules_[index];
+    velmora_page_run(schedule ? 2 : 1);
     schedule.emplace(interval);
     schedule->start(desktop::TickSchedule::Clock::now());
     scheduleTimer(index);
@@ -162,6 +163,8 @@ void PageDesktop::startTimer(std::size_t index, std::chrono::milliseconds interv
 
 void PageDesktop::stopTimer(std::size_t index)
 {
+    if (schedules_[index] && !host_.ended())
+        velmora_page_run(0);
     schedules_[index].reset();
     velmora_page_timer_clear(int(index));
 }
@@ -171,6 +174,24 @@ void PageDesktop::scheduleTimer(std::size_t index)
     const auto wait
         = std::chrono::duration<double, std::milli>(schedules_[index]->next() - desktop::TickSchedule::Clock::now());
     velmora_page_timer_set(int(index), std::max(0.0, std::ceil(wait.count())));
+}
+
+void PageDesktop::click(std::size_t index)
+{
+    std::vector<std::size_t> running;
+    for (std::size_t i = 0; i < schedules_.size(); ++i) {
+        if (schedules_[i])
+            running.push_back(i);
+    }
+    host_.click(index);
+    // A press that leaves a running timer running starts it again, as far as anyone watching can
+    // tell: the run begins anew.
+    for (const std::size_t i : running) {
+        if (schedules_[i] && !host_.ended()) {
+            velmora_page_run(2);
+            break;
+        }
+    }
 }
 
 void PageDesktop::timerFell(std::size_t index)
@@ -320,7 +341,7 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void velmora_window_click(PageDesktop* desktop, int index)
 {
-    desktop->host().click(std::size_t(index));
+    desktop->click(std::size_t(index));
 }
 
 EMSCRIPTEN_KEEPALIVE int velmora_window_key(
