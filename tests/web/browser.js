@@ -37,6 +37,7 @@ async function launchChromium(options = {}) {
     deviceScaleFactor: options.deviceScaleFactor || 1,
     ...system,
     hasTouch: !!options.hasTouch,
+    javaScriptEnabled: options.javaScriptEnabled !== false,
     locale: 'bg-BG',
   });
   const close = async () => {
@@ -44,6 +45,26 @@ async function launchChromium(options = {}) {
     fs.rmSync(profile, { recursive: true, force: true });
   };
   return { context, close };
+}
+
+/** Debian's Firefox ESR headless over WebDriver BiDi, in a fresh profile. */
+async function launchFirefox() {
+  const puppeteer = require('puppeteer-core');
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'velmora-firefox-'));
+  const browser = await puppeteer.launch({
+    browser: 'firefox',
+    executablePath: process.env.VELMORA_FIREFOX || '/usr/lib/firefox-esr/firefox-esr',
+    headless: true,
+    userDataDir: profile,
+    protocol: 'webDriverBiDi',
+    extraPrefsFirefox: { 'browser.shell.checkDefaultBrowser': false, 'app.update.enabled': false,
+      'datareporting.policy.dataSubmissionEnabled': false, 'network.captive-portal-service.enabled': false },
+  });
+  const close = async () => {
+    await browser.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  };
+  return { browser, close };
 }
 
 /** The page opened and shown; with `clock`, on the browser's fake clock from its first script. */
@@ -138,4 +159,4 @@ async function findCircle(page, background) {
   }, background);
 }
 
-module.exports = { launchChromium, openPage, readSurface, pixel, rgb, placeOf, findCircle, pageUrl };
+module.exports = { launchChromium, launchFirefox, openPage, readSurface, pixel, rgb, placeOf, findCircle, pageUrl };
