@@ -58,7 +58,9 @@ async function launchFirefox() {
     userDataDir: profile,
     protocol: 'webDriverBiDi',
     extraPrefsFirefox: { 'browser.shell.checkDefaultBrowser': false, 'app.update.enabled': false,
-      'datareporting.policy.dataSubmissionEnabled': false, 'network.captive-portal-service.enabled': false },
+      'datareporting.policy.dataSubmissionEnabled': false, 'network.captive-portal-service.enabled': false,
+      // A headless window is never the active one: focus as in a window that is.
+      'focusmanager.testmode': true },
   });
   const close = async () => {
     await browser.close();
