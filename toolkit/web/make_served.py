@@ -19,7 +19,7 @@ import sys
 
 # The page's own policy, with its manifest, its icons and its worker from its own folder.
 POLICY = ("default-src 'none'; script-src 'unsafe-inline' 'wasm-unsafe-eval'; style-src 'unsafe-inline'; "
-          "img-src data: 'self'; manifest-src 'self'; worker-src 'self'; form-action 'none'")
+          "img-src data: 'self'; connect-src 'self'; manifest-src 'self'; worker-src 'self'; form-action 'none'")
 
 # After the window has shown: the worker does not compete with the program for the first frame.
 REGISTRATION = """<script>
