@@ -17,8 +17,10 @@ import re
 import shutil
 import sys
 
+from seal_policy import sealed
+
 # The page's own policy, with its manifest, its icons and its worker from its own folder.
-POLICY = ("default-src 'none'; script-src 'unsafe-inline' 'wasm-unsafe-eval'; style-src 'unsafe-inline'; "
+POLICY = ("default-src 'none'; script-src 'wasm-unsafe-eval'; style-src 'unsafe-inline'; "
           "img-src data: 'self'; connect-src 'self'; manifest-src 'self'; worker-src 'self'; form-action 'none'")
 
 # After the window has shown: the worker does not compete with the program for the first frame.
@@ -79,7 +81,7 @@ def main(page, folder, name, description, theme, *icons):
     text = policy.sub(lambda match: match.group(1) + POLICY + match.group(2), text, count=1)
     text = text.replace("</title>\n", "</title>\n<link rel=\"manifest\" href=\"velmora.webmanifest\">\n"
                         f"<meta name=\"theme-color\" content=\"{html.escape(theme)}\">\n", 1)
-    text = text.replace("</body>", REGISTRATION + "</body>", 1)
+    text = sealed(text.replace("</body>", REGISTRATION + "</body>", 1))
 
     os.makedirs(os.path.join(folder, "icons"), exist_ok=True)
     entries = []
