@@ -142,8 +142,13 @@ def run_until_done(command, timeout=None, **kwargs):
     """subprocess.run, but the command dies with this process, and with SIGKILL when this one is
     interrupted: unshare ignores SIGINT and SIGTERM while it waits, and its first child, a PID
     namespace's first process, takes every process of the namespace with it."""
-    with subprocess.Popen(command, **kwargs) as process:
-        stdout, stderr = process.communicate(timeout=timeout)
+    with subprocess.Popen(command, preexec_fn=die_with_parent, **kwargs) as process:
+        try:
+            stdout, stderr = process.communicate(timeout=timeout)
+        except BaseException:
+            process.kill()
+            process.wait()
+            raise
         return subprocess.CompletedProcess(process.args, process.returncode, stdout, stderr)
 
 
@@ -158,8 +163,8 @@ def interruptions_raise():
 
     for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
         signal.signal(sig, interrupted)
-    return
     parent = os.getppid()
+    die_with_parent(signal.SIGTERM)
     if os.getppid() != parent:
         raise KeyboardInterrupt("the test runner is gone")
 
