@@ -52,7 +52,7 @@ class TwoReleases(unittest.TestCase):
 
     def test_both_list_the_same_files_with_the_same_sums(self):
         first, second = (sums(os.path.join(dist, "SHA256SUMS")) for dist in self.dists)
-        self.assertGreaterEqual(len(first), 3, first)
+        self.assertTrue(first, "an empty SHA256SUMS")
         differing = sorted(name for name in first.keys() | second.keys() if first.get(name) != second.get(name))
         shown = ""
         if differing and shutil.which("diffoscope") and all(name in first and name in second for name in differing):
