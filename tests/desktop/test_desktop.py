@@ -12,7 +12,8 @@ import tempfile
 import time
 import unittest
 
-from desktop import CAPTION, EXE, LAUNCHER, WINE, Desktop, DesktopTestCase, Velmora, circle_in, near, wait_for
+from desktop import (CAPTION, EXE, LAUNCHER, WINE, Desktop, DesktopTestCase, Velmora, circle_in, near,
+                     sixty_four_bit_only, wait_for)
 from xproxy import HidingProxy
 
 BACKGROUND = (128, 128, 255)
@@ -146,6 +147,7 @@ class Screen(OnDesktop):
         self.assertTrue(near(fill, ramp(tick), 4), (fill, ramp(tick)))
 
 
+@sixty_four_bit_only
 class ScreenAtScaleTwo(Screen):
     scale_env = {"QT_SCALE_FACTOR": "2"}
     dpi = 192
@@ -154,6 +156,7 @@ class ScreenAtScaleTwo(Screen):
         self.assertEqual(self.app.geometry()[2:], (922, 778))
 
 
+@sixty_four_bit_only
 class WindowAtScaleOneAndAHalf(OnDesktop):
     scale_env = {"QT_SCALE_FACTOR": "1.5"}
     dpi = 144
@@ -165,6 +168,7 @@ class WindowAtScaleOneAndAHalf(OnDesktop):
         self.assertEqual(self.app.pixel(135, 20), TITLE_ORANGE)
 
 
+@sixty_four_bit_only
 class TicksWhileHeld(OnDesktop):
     """A modal loop of the desktop's own, here the text box's scroll arrow held down, does not hold
     the ticks up: they keep the schedule of the run, which ends on time."""
@@ -230,6 +234,7 @@ class TicksWhileHeld(OnDesktop):
         self.assertGreaterEqual(latest, 50.1 * 0.995)
 
 
+@sixty_four_bit_only
 class Lifecycle(OnDesktop):
     def test_closing_during_a_run_ends_the_program_at_once(self):
         self.app.click(40, 20)
@@ -252,6 +257,7 @@ def windows_frame(desktop):
     return tuple(int(v) for v in re.search(r"frame (-?\d+) (-?\d+) (-?\d+) (-?\d+)", out).groups())
 
 
+@sixty_four_bit_only
 class Placement(unittest.TestCase):
     def test_the_frame_is_centred_on_the_work_area(self):
         # Under Wine the frame on the screen is the window manager's, not the one Windows' metrics

@@ -21,6 +21,8 @@ PLANTED = os.environ.get("VELMORA_PLANTED_PLUGIN", "")
 BACKGROUND = (128, 128, 255)
 LOAD_OPERATIONS, START_OPERATIONS, TICK_OPERATIONS = 7, 6, 8
 # One tick; a sanitized build spends longer checking its heap on the way out.
+# LeakSanitizer cannot run under ptrace.
+UNDER_PTRACE = {"ASAN_OPTIONS": "detect_leaks=0"}
 CLOSE_BOUND = 0.1 * (4 if os.environ.get("VELMORA_SANITIZED") else 1)
 
 
@@ -76,6 +78,7 @@ class RefusedOperation(DesktopTestCase):
         self.fail_at(LOAD_OPERATIONS + START_OPERATIONS + 5 * TICK_OPERATIONS + 4, start=True, ticks=6)
 
 
+@unittest.skipIf(WINE, "Wine substitutes fonts by its own registry, not fontconfig's list")
 class Fonts(unittest.TestCase):
     def test_without_times_new_roman_or_liberation_the_text_still_shows(self):
         scratch = tempfile.mkdtemp()
@@ -98,6 +101,7 @@ class Fonts(unittest.TestCase):
         self.assertTrue(any(sum(shot.at(x, y)) < 300 for y in range(2, 22) for x in range(200, 280)))
 
 
+@unittest.skipIf(WINE, "a Windows program takes its scale from the screen's dpi: the scale suites of test_desktop")
 class Scales(unittest.TestCase):
     def test_scales_from_one_to_three_show_the_window_scaled(self):
         desktop = Desktop(2000, 1600)
@@ -113,6 +117,7 @@ class Scales(unittest.TestCase):
                 app.stop()
 
 
+@unittest.skipIf(WINE, "fifty starts under Wine take minutes; closing during a run is a row of the behaviour table")
 class CarelessHands(DesktopTestCase):
     def test_closing_at_a_random_moment_of_a_run_fifty_times(self):
         chance = random.Random(1147)
@@ -184,9 +189,10 @@ class PlantedPlugin(DesktopTestCase):
         self.assertFalse(os.path.exists(self.marker))
 
 
+@unittest.skipIf(WINE, "Wine writes its prefix and talks to its wineserver by design")
 class NothingWritten(unittest.TestCase):
     def test_opens_nothing_for_writing_and_connects_only_to_the_display(self):
-        desktop = Desktop()
+        desktop = Desktop(extra_env=UNDER_PTRACE)
         self.addCleanup(desktop.close)
         scratch = tempfile.mkdtemp()
         runtime_dir = os.path.join(scratch, "runtime")
@@ -221,6 +227,7 @@ class NothingWritten(unittest.TestCase):
         self.assertEqual(set(os.listdir(runtime_dir)), before)
 
 
+@unittest.skipIf(WINE, "a session bus is Linux's")
 class NoSessionBus(unittest.TestCase):
     def test_without_a_session_bus_starts_no_program_and_writes_nothing_home(self):
         # dbus-launch is what libdbus would run to start a bus of its own.
@@ -229,7 +236,7 @@ class NoSessionBus(unittest.TestCase):
         home, runtime_dir = os.path.join(scratch, "home"), os.path.join(scratch, "runtime")
         os.mkdir(home)
         os.mkdir(runtime_dir, 0o700)
-        desktop = Desktop()
+        desktop = Desktop(extra_env=UNDER_PTRACE)
         self.addCleanup(desktop.close)
         desktop.env.pop("DBUS_SESSION_BUS_ADDRESS", None)
         trace = os.path.join(scratch, "trace")
