@@ -9,8 +9,7 @@ import sys
 import unittest
 
 suite = unittest.defaultTestLoader.loadTestsFromName(sys.argv[1])
+# Read before the run, which lets go of the tests.
+skipped_whole = all(getattr(type(test), "__unittest_skip__", False) for test in suite)
 result = unittest.TextTestRunner(verbosity=2).run(suite)
-if not result.wasSuccessful():
-    sys.exit(1)
-tests = list(suite)
-sys.exit(77 if tests and all(getattr(type(test), "__unittest_skip__", False) for test in tests) else 0)
+sys.exit(1 if not result.wasSuccessful() else 77 if skipped_whole else 0)
