@@ -293,8 +293,13 @@ public:
     }
     void focusChild(std::size_t index) override
     {
-        if (QWidget* child = children[index])
-            child->setFocus(Qt::OtherFocusReason);
+        QWidget* child = children[index];
+        if (!child)
+            return;
+        // The host moves the focus for Tab itself, where Qt would have marked a change by the
+        // keyboard; without the mark the style draws no focus frame.
+        window_.setAttribute(Qt::WA_KeyboardFocusChange);
+        child->setFocus(Qt::TabFocusReason);
     }
     std::optional<std::size_t> focusedChild() const override
     {
