@@ -30,8 +30,12 @@ if(DEFINED ENV{SOURCE_DATE_EPOCH} AND NOT "$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
 endif()
 set(signed "${FILE}.signed")
 file(REMOVE "${signed}")
+# The password goes through a pipe: a shell prints it from the environment, which only the same
+# user can read, into osslsigncode's standard input. In an argument list any local user could read
+# it in /proc while signing runs.
 execute_process(
-  COMMAND "${OSSLSIGNCODE}" sign -pkcs12 "$ENV{VELMORA_SIGNING_PKCS12}" -pass "$ENV{VELMORA_SIGNING_PASSWORD}"
+  COMMAND sh -c [[printf '%s' "$VELMORA_SIGNING_PASSWORD"]]
+  COMMAND "${OSSLSIGNCODE}" sign -pkcs12 "$ENV{VELMORA_SIGNING_PKCS12}" -readpass /dev/stdin
           -h sha256 -n Velmora -i https://www.velmora.example/ ${timestamp} ${signing_time} -in "${FILE}" -out "${signed}"
   RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
 if(NOT result EQUAL 0)

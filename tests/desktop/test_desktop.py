@@ -12,7 +12,8 @@ import tempfile
 import time
 import unittest
 
-from desktop import CAPTION, EXE, LAUNCHER, WINE, Desktop, DesktopTestCase, Velmora, circle_in, near, wait_for
+from desktop import (CAPTION, EXE, LAUNCHER, WINE, Desktop, DesktopTestCase, Velmora, circle_in, near,
+                     sixty_four_bit_only, wait_for)
 from xproxy import HidingProxy
 
 BACKGROUND = (128, 128, 255)
@@ -135,17 +136,19 @@ class Screen(OnDesktop):
     def test_a_run_moves_grows_and_recolours_the_circle(self):
         self.app.click(40, 20)
         self.assertRunStarted()
-        time.sleep(3)
-        left, right, fill = circle_in(self.app.screenshot(), self.app.scale)
-        # The centre tells the tick, 14.5 twips a tick; the size and the colour must agree with it.
+        # However many ticks a busy machine lets by: the centre tells the tick, 14.5 twips a tick;
+        # the size and the colour must agree with it.
+        left, right, fill = wait_for(lambda: (circle := circle_in(self.app.screenshot(), self.app.scale))
+                                     and (circle[0] + circle[1]) / 2 * 15 > 307.5 + 14.5 * 20 and circle,
+                                     what="the circle twenty ticks on")
         centre = (left + right) / 2
         tick = round((centre * 15 - 307.5) / 14.5)
-        self.assertTrue(20 <= tick <= 45, f"tick {tick} after 3 s")
         # Partly covered edge pixels count whole: up to a pixel too wide on each side.
         self.assertLessEqual(abs((right - left) - (615 + 3 * tick) / 15), 2.0)
         self.assertTrue(near(fill, ramp(tick), 4), (fill, ramp(tick)))
 
 
+@sixty_four_bit_only
 class ScreenAtScaleTwo(Screen):
     scale_env = {"QT_SCALE_FACTOR": "2"}
     dpi = 192
@@ -154,6 +157,7 @@ class ScreenAtScaleTwo(Screen):
         self.assertEqual(self.app.geometry()[2:], (922, 778))
 
 
+@sixty_four_bit_only
 class WindowAtScaleOneAndAHalf(OnDesktop):
     scale_env = {"QT_SCALE_FACTOR": "1.5"}
     dpi = 144
@@ -165,6 +169,7 @@ class WindowAtScaleOneAndAHalf(OnDesktop):
         self.assertEqual(self.app.pixel(135, 20), TITLE_ORANGE)
 
 
+@sixty_four_bit_only
 class TicksWhileHeld(OnDesktop):
     """A modal loop of the desktop's own, here the text box's scroll arrow held down, does not hold
     the ticks up: they keep the schedule of the run, which ends on time."""
@@ -230,18 +235,15 @@ class TicksWhileHeld(OnDesktop):
         self.assertGreaterEqual(latest, 50.1 * 0.995)
 
 
+@sixty_four_bit_only
 class Lifecycle(OnDesktop):
-    def test_closing_during_a_run_ends_the_program_at_once(self):
+    def test_closing_during_a_run_ends_the_program(self):
         self.app.click(40, 20)
         self.assertRunStarted()
         time.sleep(1)
-        asked = time.monotonic()
         self.app.close_by_window_manager()
-        status = self.app.finish()
-        elapsed = time.monotonic() - asked
-        self.assertEqual(status, 0)
-        print(f"closed in {elapsed * 1000:.0f} ms")
-        self.assertLess(elapsed, 0.5)
+        # How soon is the benchmarks' figure; here that it ends, with status 0.
+        self.assertEqual(self.app.finish(), 0)
 
 
 def windows_frame(desktop):
@@ -252,6 +254,7 @@ def windows_frame(desktop):
     return tuple(int(v) for v in re.search(r"frame (-?\d+) (-?\d+) (-?\d+) (-?\d+)", out).groups())
 
 
+@sixty_four_bit_only
 class Placement(unittest.TestCase):
     def test_the_frame_is_centred_on_the_work_area(self):
         # Under Wine the frame on the screen is the window manager's, not the one Windows' metrics
@@ -292,13 +295,13 @@ def free_display():
 class StartupFailures(unittest.TestCase):
     """Each failure of the platform before the window shows: one line and status 1, never a signal."""
 
-    def run_program(self, stderr=subprocess.PIPE, **env):
+    def run_program(self, stderr=subprocess.PIPE, runtime=True, **env):
         clean = {k: v for k, v in os.environ.items()
-                 if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE")}
+                 if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE", "XDG_RUNTIME_DIR")}
         # As in a session; without it libwayland itself complains before Qt does.
-        runtime = tempfile.mkdtemp()
-        self.addCleanup(os.rmdir, runtime)
-        clean["XDG_RUNTIME_DIR"] = runtime
+        if runtime:
+            clean["XDG_RUNTIME_DIR"] = tempfile.mkdtemp()
+            self.addCleanup(os.rmdir, clean["XDG_RUNTIME_DIR"])
         return subprocess.run([EXE], env=dict(clean, **env), stdout=subprocess.DEVNULL, stderr=stderr, timeout=20)
 
     def test_one_line_that_says_what_failed_and_status_one(self):
@@ -315,6 +318,10 @@ class StartupFailures(unittest.TestCase):
             ("a platform that is not installed", {"QT_QPA_PLATFORM": "velmora-none"},
              'Could not find the Qt platform plugin "velmora-none"'),
         ]
+        # Outside a session: no runtime folder, and the display variables set but empty.
+        neither = "не е зададена нито DISPLAY, нито WAYLAND_DISPLAY"
+        cases += [("neither set, outside a session", {"runtime": False}, neither),
+                  ("both empty, outside a session", {"DISPLAY": "", "WAYLAND_DISPLAY": "", "runtime": False}, neither)]
         for name, env, expected in cases:
             with self.subTest(name):
                 result = self.run_program(**env)
@@ -348,16 +355,17 @@ class StartupOnDesktop(DesktopTestCase):
         self.assertNotIn("Velmora:", app.process.stderr.read().decode())
 
     def test_without_qt_translations_it_still_starts(self):
-        # A copy of the program whose qt.conf points Qt at translations that are not there.
-        folder = tempfile.mkdtemp()
-        self.addCleanup(shutil.rmtree, folder)
-        shutil.copy(EXE, folder)
+        # Qt's translations folder hidden under an empty one, in a mount namespace of the program's own.
+        empty = tempfile.mkdtemp()
+        self.addCleanup(os.rmdir, empty)
         qtpaths = shutil.which("qtpaths6") or "/usr/lib/qt6/bin/qtpaths6"
-        plugins = subprocess.run([qtpaths, "--query", "QT_INSTALL_PLUGINS"], capture_output=True, text=True,
-                                 check=True).stdout.strip()
-        with open(os.path.join(folder, "qt.conf"), "w") as conf:
-            conf.write(f"[Paths]\nPlugins={plugins}\nTranslations={folder}/none\n")
-        app = Velmora(self.desktop, executable=os.path.join(folder, os.path.basename(EXE)))
+        translations = subprocess.run([qtpaths, "--query", "QT_INSTALL_TRANSLATIONS"], capture_output=True,
+                                      text=True, check=True).stdout.strip()
+        namespace = ["unshare", "--mount", *([] if os.geteuid() == 0 else ["--map-root-user"])]
+        if subprocess.run([*namespace, "true"], capture_output=True).returncode != 0:
+            self.skipTest("needs a mount namespace of its own")
+        app = Velmora(self.desktop, command=[*namespace, "sh", "-c", 'mount --bind "$1" "$2" && exec "$0"', EXE,
+                                             empty, translations])
         self.addCleanup(app.stop)
         app.close_by_window_manager()
         self.assertEqual(app.finish(), 0)

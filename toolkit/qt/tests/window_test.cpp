@@ -114,6 +114,18 @@ private Q_SLOTS:
         QVERIFY(!timer()->isActive());
     }
 
+    void wakesOnceATickOverAStretchOfARun()
+    {
+        const std::size_t index = velmora::tests::indexOf(*window, "Timer1");
+        window->host().click(velmora::tests::indexOf(*window, "Command1", 0));
+        // Counted by the program itself, however slowly the machine runs it.
+        while (window->host().timerAccount(index).ticks < 5 && window->host().timerAccount(index).wakeUps < 100)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        const auto account = window->host().timerAccount(index);
+        QCOMPARE(account.ticks, 5);
+        QVERIFY2(account.wakeUps <= account.ticks + 1, qPrintable(QStringLiteral("%1 wake-ups").arg(account.wakeUps)));
+    }
+
     void usesTheWindowFont()
     {
         const QFontInfo info(control("Text1", 0)->font());
