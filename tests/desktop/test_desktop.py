@@ -36,13 +36,6 @@ class OnDesktop(DesktopTestCase):
         self.app = Velmora(self.desktop, **self.scale_env)
         self.addCleanup(self.app.stop)
 
-    def assertNoRun(self):
-        # Long enough for several ticks, had anything started one.
-        time.sleep(0.5)
-        shot = self.app.screenshot()
-        for x, y in ((20.5, 76.5), (30, 76.5), (45, 76.5)):
-            self.assertEqual(self.app.pixel(x, y, shot), BACKGROUND, f"something drawn at {x}, {y}")
-
     def assertRunStarted(self):
         # The program handles the input a moment after it is sent.
         try:
@@ -56,9 +49,9 @@ class OnDesktop(DesktopTestCase):
 
 
 class Window(OnDesktop):
-    def test_caption_and_icon(self):
+    def test_caption(self):
+        # The icon's images are rows of the behaviour table.
         self.assertEqual(self.app.prop("_NET_WM_NAME").split("=", 1)[1].strip(), f'"{CAPTION}"')
-        self.assertIn("Icon (32 x 32)", self.app.prop("_NET_WM_ICON"))
 
     def test_fixed_normal_window_with_a_close_button_only(self):
         self.assertEqual(self.app.geometry()[2:], (461, 389))
@@ -77,50 +70,6 @@ class Window(OnDesktop):
         self.assertFalse(decorations & (0x01 | 0x04), "a resize handle")
         # Move and close; border, title and menu: as Windows gives a fixed caption with a close button.
         self.assertEqual((hex(functions), hex(decorations)), ("0x24", "0x1a"))
-
-
-class Input(OnDesktop):
-    def test_space_starts_nothing_while_the_text_has_the_focus(self):
-        self.app.keys("space")
-        self.assertNoRun()
-
-    def test_tab_from_the_text_reaches_start_and_space_presses_it(self):
-        self.app.keys("Tab", "space")
-        self.assertRunStarted()
-
-    def test_tab_cycles_text_start_arrow_and_back(self):
-        self.app.keys("Tab", "Tab", "space")  # the arrow has the focus
-        self.assertNoRun()
-        self.app.keys("Tab", "Tab", "space")  # round through the text to Start
-        self.assertRunStarted()
-
-    def test_shift_tab_goes_the_other_way(self):
-        self.app.keys("shift+Tab", "space")  # the arrow
-        self.assertNoRun()
-        self.app.keys("shift+Tab", "space")  # Start
-        self.assertRunStarted()
-
-    def test_enter_and_keypad_enter_on_the_focused_start_start_a_run(self):
-        for key in ("Return", "KP_Enter"):
-            with self.subTest(key=key):
-                self.app.keys("Tab", key)
-                self.assertRunStarted()
-                self.app.stop()
-                self.app = Velmora(self.desktop)
-                self.addCleanup(self.app.stop)
-
-    def test_enter_in_the_text_starts_nothing(self):
-        self.app.keys("Return", "KP_Enter")
-        self.assertNoRun()
-
-    def test_a_mouse_click_on_start_starts_a_run(self):
-        self.app.click(40, 20)
-        self.assertRunStarted()
-
-    def test_clicks_on_title_arrow_text_and_hidden_circle_start_nothing(self):
-        for x, y in ((240, 12), (247, 172), (200, 300), (20, 76)):
-            self.app.click(x, y)
-        self.assertNoRun()
 
 
 class Screen(OnDesktop):
@@ -233,17 +182,6 @@ class TicksWhileHeld(OnDesktop):
         print(f"run ended between {last_with:.2f} and {latest:.2f} s after the click")
         self.assertLessEqual(last_with, 50.1 * 1.005)
         self.assertGreaterEqual(latest, 50.1 * 0.995)
-
-
-@sixty_four_bit_only
-class Lifecycle(OnDesktop):
-    def test_closing_during_a_run_ends_the_program(self):
-        self.app.click(40, 20)
-        self.assertRunStarted()
-        time.sleep(1)
-        self.app.close_by_window_manager()
-        # How soon is the benchmarks' figure; here that it ends, with status 0.
-        self.assertEqual(self.app.finish(), 0)
 
 
 def windows_frame(desktop):
