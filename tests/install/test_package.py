@@ -19,9 +19,9 @@ from fresh_root import ROOT_ENV, FreshDebianTestCase, in_root
 
 SOURCE = os.environ["VELMORA_SOURCE_DIR"]
 # The builds of the source package: each by its own user, in its own folder, time zone, locale
-# and umask.
+# and umask. The folders' own name is Debian's, which dpkg-source gives the tarball's top folder.
 BUILDS = (
-    {"user": "ada", "uid": 2101, "folder": "/build/velmora", "tz": "UTC", "locale": "C.UTF-8", "umask": "022"},
+    {"user": "ada", "uid": 2101, "folder": "/build/velmora-1.00", "tz": "UTC", "locale": "C.UTF-8", "umask": "022"},
     {"user": "boyan", "uid": 2202, "folder": "/var/tmp/elsewhere/deeper/velmora-1.00", "tz": "<+14>-14",
      "locale": "C", "umask": "077"},
 )
