@@ -199,7 +199,8 @@ for (const [name, engine] of Object.entries(engines)) {
         const ys = filled.map(([, y]) => y);
         assert.deepEqual([Math.min(...xs), Math.min(...ys), Math.max(...xs) + 1, Math.max(...ys) + 1], row.box,
           'the label\'s box');
-        assert.ok(ink.length && Math.min(...ink) > left && Math.max(...ink) < right - 1, 'the caption in its label');
+        assert.ok(ink.length, 'a caption');
+        assert.deepEqual([Math.min(...ink) - left, right - 1 - Math.max(...ink)], row.margins[name], 'the caption\'s margins');
       } else if (row.look === 'focus') {
         const [left, top, right, bottom] = table.boxes[c.control];
         const region = async () => {
