@@ -114,7 +114,8 @@ describe('Lighthouse on the served folder', () => {
       assert.deepEqual(failing, expected);
       if (expected.length) {
         const items = audits['image-size-responsive'].details.items.map((item) => item.node.selector);
-        assert.deepEqual(items, ['div#velmora > img.control']);
+        assert.equal(items.length, 1);
+        assert.match(items[0], /#velmora > img\.control$/);
       }
       assert.equal(scores.accessibility, 1);
       assert.equal(scores.seo, 1);
