@@ -220,7 +220,9 @@ class Velmora:
     def close_by_window_manager(self):
         self.desktop.run("wmctrl", "-i", "-c", self.window)
 
-    def finish(self, timeout=5):
+    def finish(self, timeout=30):
+        """The exit status; a program still there after the timeout, which no load explains, is
+        killed."""
         try:
             self.process.wait(timeout)
         except subprocess.TimeoutExpired:

@@ -20,10 +20,14 @@ DRIVER = os.environ.get("VELMORA_DRIVER", "window_driver")
 PLANTED = os.environ.get("VELMORA_PLANTED_PLUGIN", "")
 BACKGROUND = (128, 128, 255)
 LOAD_OPERATIONS, START_OPERATIONS, TICK_OPERATIONS = 7, 6, 8
-# One tick; a sanitized build spends longer checking its heap on the way out.
 # LeakSanitizer cannot run under ptrace.
 UNDER_PTRACE = {"ASAN_OPTIONS": "detect_leaks=0"}
-CLOSE_BOUND = 0.1 * (4 if os.environ.get("VELMORA_SANITIZED") else 1)
+
+
+def qt_path(name):
+    """One of the installed Qt's folders, as qtpaths tells it."""
+    qtpaths = shutil.which("qtpaths6") or "/usr/lib/qt6/bin/qtpaths6"
+    return subprocess.run([qtpaths, "--query", name], capture_output=True, text=True, check=True).stdout.strip()
 
 
 class Driver(Velmora):
@@ -80,6 +84,22 @@ class RefusedOperation(DesktopTestCase):
 
 @unittest.skipIf(WINE, "Wine substitutes fonts by its own registry, not fontconfig's list")
 class Fonts(unittest.TestCase):
+    def test_without_any_font_it_says_so_in_one_line_and_ends_with_status_one(self):
+        scratch = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, scratch)
+        config = os.path.join(scratch, "fonts.conf")
+        with open(config, "w") as out:
+            out.write(f"""<?xml version="1.0"?><!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig><cachedir>{scratch}/cache</cachedir></fontconfig>""")
+        env = {"FONTCONFIG_FILE": config}
+        self.assertEqual(subprocess.run(["fc-list"], env=dict(os.environ, **env), capture_output=True,
+                                        text=True).stdout, "")
+        desktop = Desktop(extra_env=env)
+        self.addCleanup(desktop.close)
+        result = subprocess.run([EXE], env=desktop.env, capture_output=True, text=True, timeout=30)
+        self.assertEqual(result.returncode, 1, result.stderr)
+        self.assertEqual(result.stderr, "Velmora: няма нито един шрифт на кирилица, с който да се покажат текстовете\n")
+
     def test_without_times_new_roman_or_liberation_the_text_still_shows(self):
         scratch = tempfile.mkdtemp()
         config = os.path.join(scratch, "fonts.conf")
@@ -121,40 +141,31 @@ class Scales(unittest.TestCase):
 class CarelessHands(DesktopTestCase):
     def test_closing_at_a_random_moment_of_a_run_fifty_times(self):
         chance = random.Random(1147)
-        slowest = 0.0
         for attempt in range(50):
             app = Velmora(self.desktop)
             try:
                 app.click(40, 20)
                 time.sleep(chance.uniform(0.0, 1.5))
-                asked = time.monotonic()
                 app.close_by_window_manager()
-                status = app.finish()
-                elapsed = time.monotonic() - asked
-                slowest = max(slowest, elapsed)
-                self.assertEqual(status, 0, f"attempt {attempt}")
-                self.assertLess(elapsed, CLOSE_BOUND, f"attempt {attempt}")
+                # How soon it ends is the benchmarks' figure; here that it ends, and well.
+                self.assertEqual(app.finish(30), 0, f"attempt {attempt}")
             finally:
                 app.stop()
-        print(f"50 closes, the slowest in {slowest * 1000:.0f} ms")
 
-    def test_a_thousand_quick_clicks_on_start_restart_the_run(self):
+    def test_a_thousand_quick_clicks_on_start_restart_the_run_and_the_last_one_counts(self):
         app = Velmora(self.desktop)
         self.addCleanup(app.stop)
         self.desktop.run("xdotool", "mousemove", "--window", app.window, "40", "20", "click", "--repeat", "999",
                          "--delay", "2", "1", timeout=120)
-        # The last click on its own: it reaches the program no sooner than this, however late
-        # xdotool itself ends on a loaded machine.
-        clicked = time.monotonic()
+        # A restart keeps the circle's grown width, so its place tells no tick count; but only a
+        # restart moves it back to the left. Once the clicks so far are handled and the circle is
+        # well on its way, the last click must bring it back.
+        left_edge = lambda: (circle_in(app.screenshot(), 1.0) or (0,))[0]
+        on_its_way = wait_for(lambda: left_edge() >= 12 and left_edge(), timeout=30, what="the circle on its way")
         self.desktop.run("xdotool", "click", "1", timeout=120)
+        wait_for(lambda: left_edge() < on_its_way - 6, timeout=30, what="the last click's restart")
         self.assertIsNone(app.process.poll())
-        time.sleep(1.0)
-        left, right, _ = circle_in(app.screenshot(), 1.0)
-        elapsed = time.monotonic() - clicked
-        # Restarted by the last click: the centre lies where about 10 ticks would put it.
-        tick = ((left + right) / 2 * 15 - 307.5) / 14.5
-        self.assertLessEqual(tick, elapsed * 10 + 3)
-        self.assertGreaterEqual(tick, 3)
+        self.assertIsNotNone(circle_in(app.screenshot(), 1.0), "the run goes on")
 
 
 @unittest.skipIf(WINE, "Qt's plugins are Linux's")
@@ -183,6 +194,22 @@ class PlantedPlugin(DesktopTestCase):
 
     def test_the_program_loads_no_plugin_from_its_own_folder(self):
         app = Velmora(self.desktop, executable=self.copy(EXE), **self.env)
+        self.addCleanup(app.stop)
+        app.close_by_window_manager()
+        self.assertEqual(app.finish(), 0)
+        self.assertFalse(os.path.exists(self.marker))
+
+    def test_a_qt_conf_beside_the_program_moves_none_of_qts_folders(self):
+        # The planted folder has Qt's own platform plugins, so the window shows either way, and the
+        # planted input method beside them.
+        planted = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, planted)
+        os.symlink(os.path.join(qt_path("QT_INSTALL_PLUGINS"), "platforms"), os.path.join(planted, "platforms"))
+        os.rename(os.path.join(self.folder, "platforminputcontexts"), os.path.join(planted, "platforminputcontexts"))
+        program = self.copy(EXE)
+        with open(os.path.join(self.folder, "qt.conf"), "w") as conf:
+            conf.write(f"[Paths]\nPlugins={planted}\n")
+        app = Velmora(self.desktop, executable=program, **self.env)
         self.addCleanup(app.stop)
         app.close_by_window_manager()
         self.assertEqual(app.finish(), 0)

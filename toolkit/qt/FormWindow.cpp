@@ -293,8 +293,13 @@ public:
     }
     void focusChild(std::size_t index) override
     {
-        if (QWidget* child = children[index])
-            child->setFocus(Qt::OtherFocusReason);
+        QWidget* child = children[index];
+        if (!child)
+            return;
+        // The host moves the focus for Tab itself, where Qt would have marked a change by the
+        // keyboard; without the mark the style draws no focus frame.
+        window_.setAttribute(Qt::WA_KeyboardFocusChange);
+        child->setFocus(Qt::TabFocusReason);
     }
     std::optional<std::size_t> focusedChild() const override
     {
@@ -425,9 +430,19 @@ void FormWindow::closeEvent(QCloseEvent* event)
 
 bool FormWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress
-        && host_->key(toolkitKey(*static_cast<QKeyEvent*>(event))) == desktop::KeyResult::Taken)
-        return true;
+    if (event->type() == QEvent::KeyRelease) {
+        const auto& release = *static_cast<QKeyEvent*>(event);
+        releasedKey_ = release.key();
+        releasedAt_ = release.timestamp();
+    }
+    if (event->type() == QEvent::KeyPress) {
+        const auto& keyEvent = *static_cast<QKeyEvent*>(event);
+        desktop::KeyPress press = toolkitKey(keyEvent);
+        press.autoRepeat = press.autoRepeat
+            || (keyEvent.key() == releasedKey_ && keyEvent.timestamp() == releasedAt_ && releasedAt_ != 0);
+        if (host_->key(press) == desktop::KeyResult::Taken)
+            return true;
+    }
     return QWidget::eventFilter(watched, event);
 }
 
