@@ -233,13 +233,13 @@ def free_display():
 class StartupFailures(unittest.TestCase):
     """Each failure of the platform before the window shows: one line and status 1, never a signal."""
 
-    def run_program(self, stderr=subprocess.PIPE, **env):
+    def run_program(self, stderr=subprocess.PIPE, runtime=True, **env):
         clean = {k: v for k, v in os.environ.items()
-                 if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE")}
+                 if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE", "XDG_RUNTIME_DIR")}
         # As in a session; without it libwayland itself complains before Qt does.
-        runtime = tempfile.mkdtemp()
-        self.addCleanup(os.rmdir, runtime)
-        clean["XDG_RUNTIME_DIR"] = runtime
+        if runtime:
+            clean["XDG_RUNTIME_DIR"] = tempfile.mkdtemp()
+            self.addCleanup(os.rmdir, clean["XDG_RUNTIME_DIR"])
         return subprocess.run([EXE], env=dict(clean, **env), stdout=subprocess.DEVNULL, stderr=stderr, timeout=20)
 
     def test_one_line_that_says_what_failed_and_status_one(self):
@@ -256,6 +256,10 @@ class StartupFailures(unittest.TestCase):
             ("a platform that is not installed", {"QT_QPA_PLATFORM": "velmora-none"},
              'Could not find the Qt platform plugin "velmora-none"'),
         ]
+        # Outside a session: no runtime folder, and the display variables set but empty.
+        neither = "не е зададена нито DISPLAY, нито WAYLAND_DISPLAY"
+        cases += [("neither set, outside a session", {"runtime": False}, neither),
+                  ("both empty, outside a session", {"DISPLAY": "", "WAYLAND_DISPLAY": "", "runtime": False}, neither)]
         for name, env, expected in cases:
             with self.subTest(name):
                 result = self.run_program(**env)
@@ -289,16 +293,17 @@ class StartupOnDesktop(DesktopTestCase):
         self.assertNotIn("Velmora:", app.process.stderr.read().decode())
 
     def test_without_qt_translations_it_still_starts(self):
-        # A copy of the program whose qt.conf points Qt at translations that are not there.
-        folder = tempfile.mkdtemp()
-        self.addCleanup(shutil.rmtree, folder)
-        shutil.copy(EXE, folder)
+        # Qt's translations folder hidden under an empty one, in a mount namespace of the program's own.
+        empty = tempfile.mkdtemp()
+        self.addCleanup(os.rmdir, empty)
         qtpaths = shutil.which("qtpaths6") or "/usr/lib/qt6/bin/qtpaths6"
-        plugins = subprocess.run([qtpaths, "--query", "QT_INSTALL_PLUGINS"], capture_output=True, text=True,
-                                 check=True).stdout.strip()
-        with open(os.path.join(folder, "qt.conf"), "w") as conf:
-            conf.write(f"[Paths]\nPlugins={plugins}\nTranslations={folder}/none\n")
-        app = Velmora(self.desktop, executable=os.path.join(folder, os.path.basename(EXE)))
+        translations = subprocess.run([qtpaths, "--query", "QT_INSTALL_TRANSLATIONS"], capture_output=True,
+                                      text=True, check=True).stdout.strip()
+        namespace = ["unshare", "--mount", *([] if os.geteuid() == 0 else ["--map-root-user"])]
+        if subprocess.run([*namespace, "true"], capture_output=True).returncode != 0:
+            self.skipTest("needs a mount namespace of its own")
+        app = Velmora(self.desktop, command=[*namespace, "sh", "-c", 'mount --bind "$1" "$2" && exec "$0"', EXE,
+                                             empty, translations])
         self.addCleanup(app.stop)
         app.close_by_window_manager()
         self.assertEqual(app.finish(), 0)

@@ -24,6 +24,12 @@ LOAD_OPERATIONS, START_OPERATIONS, TICK_OPERATIONS = 7, 6, 8
 UNDER_PTRACE = {"ASAN_OPTIONS": "detect_leaks=0"}
 
 
+def qt_path(name):
+    """One of the installed Qt's folders, as qtpaths tells it."""
+    qtpaths = shutil.which("qtpaths6") or "/usr/lib/qt6/bin/qtpaths6"
+    return subprocess.run([qtpaths, "--query", name], capture_output=True, text=True, check=True).stdout.strip()
+
+
 class Driver(Velmora):
     """The test build, with its k-th control operation refused."""
 
@@ -78,6 +84,22 @@ class RefusedOperation(DesktopTestCase):
 
 @unittest.skipIf(WINE, "Wine substitutes fonts by its own registry, not fontconfig's list")
 class Fonts(unittest.TestCase):
+    def test_without_any_font_it_says_so_in_one_line_and_ends_with_status_one(self):
+        scratch = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, scratch)
+        config = os.path.join(scratch, "fonts.conf")
+        with open(config, "w") as out:
+            out.write(f"""<?xml version="1.0"?><!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig><cachedir>{scratch}/cache</cachedir></fontconfig>""")
+        env = {"FONTCONFIG_FILE": config}
+        self.assertEqual(subprocess.run(["fc-list"], env=dict(os.environ, **env), capture_output=True,
+                                        text=True).stdout, "")
+        desktop = Desktop(extra_env=env)
+        self.addCleanup(desktop.close)
+        result = subprocess.run([EXE], env=desktop.env, capture_output=True, text=True, timeout=30)
+        self.assertEqual(result.returncode, 1, result.stderr)
+        self.assertEqual(result.stderr, "Velmora: няма нито един шрифт на кирилица, с който да се покажат текстовете\n")
+
     def test_without_times_new_roman_or_liberation_the_text_still_shows(self):
         scratch = tempfile.mkdtemp()
         config = os.path.join(scratch, "fonts.conf")
@@ -172,6 +194,22 @@ class PlantedPlugin(DesktopTestCase):
 
     def test_the_program_loads_no_plugin_from_its_own_folder(self):
         app = Velmora(self.desktop, executable=self.copy(EXE), **self.env)
+        self.addCleanup(app.stop)
+        app.close_by_window_manager()
+        self.assertEqual(app.finish(), 0)
+        self.assertFalse(os.path.exists(self.marker))
+
+    def test_a_qt_conf_beside_the_program_moves_none_of_qts_folders(self):
+        # The planted folder has Qt's own platform plugins, so the window shows either way, and the
+        # planted input method beside them.
+        planted = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, planted)
+        os.symlink(os.path.join(qt_path("QT_INSTALL_PLUGINS"), "platforms"), os.path.join(planted, "platforms"))
+        os.rename(os.path.join(self.folder, "platforminputcontexts"), os.path.join(planted, "platforminputcontexts"))
+        program = self.copy(EXE)
+        with open(os.path.join(self.folder, "qt.conf"), "w") as conf:
+            conf.write(f"[Paths]\nPlugins={planted}\n")
+        app = Velmora(self.desktop, executable=program, **self.env)
         self.addCleanup(app.stop)
         app.close_by_window_manager()
         self.assertEqual(app.finish(), 0)

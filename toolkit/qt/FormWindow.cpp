@@ -310,17 +310,19 @@ public:
         return std::size_t(found - children.begin());
     }
 
+    // Qt's monotonic clock, as its timers keep to it.
+    desktop::TickSchedule::Clock::time_point now() const override { return desktop::TickSchedule::Clock::now(); }
     void startTimer(std::size_t index, std::chrono::milliseconds interval) override
     {
         QTimer*& timer = timers[index];
         if (!timer) {
             timer = new QTimer(&window_);
             timer->setObjectName(fromUtf8(window_.host().window().controls[index].name));
+            // Kept to its grid of intervals by Qt, to the millisecond.
             timer->setTimerType(Qt::PreciseTimer);
-            connect(timer, &QTimer::timeout, &window_, [this, index] { window_.host().timerDue(index); });
+            connect(timer, &QTimer::timeout, &window_, [this, index] { window_.host().timerWoke(index); });
         }
-        timer->setInterval(interval);
-        timer->start();
+        timer->start(interval);
     }
     void stopTimer(std::size_t index) override
     {

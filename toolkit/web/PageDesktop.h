@@ -48,6 +48,7 @@ public:
     void stackChildren(const std::vector<std::size_t>& frontToBack) override;
     void focusChild(std::size_t index) override;
     std::optional<std::size_t> focusedChild() const override;
+    desktop::TickSchedule::Clock::time_point now() const override;
     void startTimer(std::size_t index, std::chrono::milliseconds interval) override;
     void stopTimer(std::size_t index) override;
     void invalidate(const desktop::PixelRect& area) override;
@@ -68,7 +69,6 @@ private:
 
     desktop::Host host_;
     Surface surface_;
-    std::vector<std::optional<desktop::TickSchedule>> schedules_; // by control; running while set
     std::vector<std::size_t> drawn_; // the controls drawn on the surface
     desktop::PixelSize client_;
     int fontPixels_ = 0;

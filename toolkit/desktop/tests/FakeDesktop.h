@@ -30,6 +30,7 @@ public:
     FrameGeometry frame { .workArea = { 0, 0, 1280, 1024 }, .outer = { 471, 419 } };
     std::vector<ArgbImage> coverage; // what drawCoverage was given
     std::optional<int> quitStatus;
+    TickSchedule::Clock::time_point clock {}; // the run's clock, set by the test
 
     /** The lines that begin with the prefix, and only those. */
     std::vector<std::string> linesOf(const std::string& prefix) const
@@ -85,6 +86,7 @@ public:
         log.push_back("focus " + std::to_string(index));
     }
     std::optional<std::size_t> focusedChild() const override { return focus; }
+    TickSchedule::Clock::time_point now() const override { return clock; }
     void startTimer(std::size_t index, std::chrono::milliseconds interval) override
     {
         log.push_back("start " + std::to_string(index) + " every " + std::to_string(interval.count()));
