@@ -98,7 +98,10 @@ class Behaviour(DesktopTestCase):
 
     def assert_run(self):
         type(self).dirty = True
-        wait_for(lambda: self.circle_left() is not None, timeout=10, what="a run")
+        try:
+            wait_for(lambda: self.circle_left() is not None, timeout=10, what="a run")
+        except TimeoutError:
+            self.fail("no run started")
 
     def assert_nothing(self):
         # Long enough for a tick or two, had a run started; the run's circle would show.
@@ -163,8 +166,7 @@ class Behaviour(DesktopTestCase):
                           max(y for _, y in filled) + 1), (left, top, right, bottom), "the label's box")
         ink = [x for x, y in around if left <= x < right and top <= y < bottom and sum(shot.at(x, y)) < 384]
         self.assertTrue(ink, "no caption")
-        # Where in the box the ink falls is the desktop's text renderer's; it is not cut off.
-        self.assertTrue(min(ink) > left and max(ink) < right - 1, "the caption reaches the label's edge")
+        self.assertEqual([min(ink) - left, right - 1 - max(ink)], row["margins"][DESKTOP], "the caption's margins")
 
     def window_icons(self):
         out = self.desktop.run("xprop", "-notype", "-id", self.app.window, "32c", "_NET_WM_ICON")

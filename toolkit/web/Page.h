@@ -51,5 +51,7 @@ void velmora_page_show_surface(const std::uint32_t* pixels, int left, int top, i
 void velmora_page_show_window(double left, double top, double fit);
 void velmora_page_error_line(const char* line);
 void velmora_page_report(const char* caption, const char* text);
+/** Says in the page's live region that the window's timer started (1), started again (2) or stopped (0). */
+void velmora_page_run(int state);
 void velmora_page_quit(int status);
 }
