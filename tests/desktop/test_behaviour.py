@@ -98,7 +98,10 @@ class Behaviour(DesktopTestCase):
 
     def assert_run(self):
         type(self).dirty = True
-        wait_for(lambda: self.circle_left() is not None, timeout=10, what="a run")
+        try:
+            wait_for(lambda: self.circle_left() is not None, timeout=10, what="a run")
+        except TimeoutError:
+            self.fail("no run started")
 
     def assert_nothing(self):
         # Long enough for a tick or two, had a run started; the run's circle would show.
