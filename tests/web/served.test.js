@@ -48,7 +48,6 @@ describe('the served folder', () => {
     return page.getAttribute('html', 'data-state');
   };
   const version = () => /velmora-[0-9a-f]+/.exec(fs.readFileSync(path.join(folder, 'service-worker.js'), 'utf8'))[0];
-  const kept = () => page.evaluate(() => caches.keys());
 
   it('is an app on the first visit: the window, its manifest and its worker in control', async () => {
     await page.goto(server.url);
@@ -104,10 +103,14 @@ describe('the served folder', () => {
     await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
     await page.waitForFunction((name) => caches.keys().then((keys) => keys.length === 1 && keys[0] === name),
       version());
+    // The new worker in control, nothing of it still installing or waiting.
+    await page.waitForFunction(() => navigator.serviceWorker.getRegistration().then((r) => !r.installing
+      && !r.waiting && r.active.state === 'activated' && navigator.serviceWorker.controller === r.active));
     await browser.context.setOffline(true);
-    await page.reload();
+    await page.reload({ waitUntil: 'commit' });
     assert.equal(await shown(), 'shown');
     assert.equal(await page.getAttribute('html', 'data-version'), '2');
-    assert.deepEqual(await kept(), [version()]);
+    // Nothing of the old version is kept.
+    await page.waitForFunction((name) => caches.keys().then((keys) => keys.join() === name), version());
   });
 });

@@ -50,11 +50,13 @@ self.addEventListener('install', (event) => {
     .then(() => self.skipWaiting()));
 });
 
+// Other versions' files go, once this version is the one that answers.
+const tidy = () => caches.keys()
+  .then((keys) => Promise.all(keys.filter((key) => key.startsWith('velmora-') && key !== cacheName)
+    .map((key) => caches.delete(key))));
+
 self.addEventListener('activate', (event) => {
-  event.waitUntil(caches.keys()
-    .then((keys) => Promise.all(keys.filter((key) => key.startsWith('velmora-') && key !== cacheName)
-      .map((key) => caches.delete(key))))
-    .then(() => self.clients.claim()));
+  event.waitUntil(tidy().then(() => self.clients.claim()));
 });
 
 self.addEventListener('fetch', (event) => {
@@ -62,8 +64,10 @@ self.addEventListener('fetch', (event) => {
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
   event.respondWith(fetch(request).then((response) => {
     if (response.ok) {
+      // Kept only while this version's files are: a newer version has removed them.
       const copy = response.clone();
-      event.waitUntil(caches.open(cacheName).then((cache) => cache.put(request, copy)));
+      event.waitUntil(caches.has(cacheName)
+        .then((current) => current && caches.open(cacheName).then((cache) => cache.put(request, copy))));
     }
     return response;
   }).catch(() => caches.match(request, { ignoreSearch: true })
