@@ -30,6 +30,7 @@ public:
     FrameGeometry frame { .workArea = { 0, 0, 1280, 1024 }, .outer = { 471, 419 } };
     std::vector<ArgbImage> coverage; // what drawCoverage was given
     std::optional<int> quitStatus;
+    std::vector<NewChild> children; // what createChild was given
 
     /** The lines that begin with the prefix, and only those. */
     std::vector<std::string> linesOf(const std::string& prefix) const
@@ -45,6 +46,7 @@ public:
     double scale() const override { return scaleValue; }
     double deviceRatio() const override { return ratio; }
     void createWindow(const WindowDescription& window) override { log.push_back("window " + window.name); }
+    void destroyWindow() override { log.push_back("destroy window"); }
     void applyScale(const ScaledWindow& window) override
     {
         log.push_back("scale " + std::to_string(window.client.width) + "x" + std::to_string(window.client.height)
@@ -59,6 +61,7 @@ public:
     }
     void createChild(const NewChild& child) override
     {
+        children.push_back(child);
         log.push_back("create " + std::to_string(child.index) + " " + describe(child.place)
             + (child.text.empty() ? "" : " text " + child.text));
     }
@@ -106,7 +109,17 @@ public:
     }
     ColourValue systemColour(SystemColour role) const override
     {
-        return role == SystemColour::WindowText ? windowText : buttonText;
+        switch (role) {
+        case SystemColour::WindowText:
+            return windowText;
+        case SystemColour::ButtonText:
+            return buttonText;
+        case SystemColour::ButtonFace:
+            return buttonFace;
+        case SystemColour::Window:
+            return windowColour;
+        }
+        return 0;
     }
     FrameGeometry frameGeometry() const override { return frame; }
     void showFrameAt(std::optional<PixelPoint> origin) override
@@ -127,6 +140,8 @@ public:
 
     static constexpr ColourValue windowText = 0x000001;
     static constexpr ColourValue buttonText = 0x000002;
+    static constexpr ColourValue buttonFace = 0x000003;
+    static constexpr ColourValue windowColour = 0x000004;
 };
 
 } // namespace velmora::toolkit::desktop::fixtures
