@@ -22,6 +22,9 @@
 
 namespace velmora::toolkit::win32 {
 
+/** A key message as the host's key, with the modifiers as the keyboard state has them; none for other keys. */
+std::optional<desktop::KeyPress> toolkitKey(const MSG& message, const BYTE (&keyboard)[256]);
+
 /**
  * The window object on the Windows desktop: the host's desktop calls done with child windows,
  * GDI and waitable timers, and the messages of the window and its children handed to the host.
@@ -38,7 +41,7 @@ public:
 
     desktop::Host& host() noexcept { return host_; }
     const desktop::Host& host() const noexcept { return host_; }
-    HWND handle() const noexcept { return window_; }
+    HWND handle() const noexcept { return window_.get(); }
 
     /** Keys that the host decides on, before the message reaches a control. */
     bool preTranslate(const MSG& message);
@@ -55,10 +58,9 @@ private:
     static LRESULT CALLBACK pictureProc(HWND, UINT, WPARAM, LPARAM);
     /** The system's button and edit, answering a screen reader with the description's words. */
     static LRESULT CALLBACK systemControlProc(HWND, UINT, WPARAM, LPARAM);
-    /** What a screen reader is told of a child window beyond the system's own, and of the surface. */
-    AccessibleAnswers childAnswers(HWND child, std::optional<long> role) const;
-    AccessibleAnswers surfaceAnswers() const;
-    LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    /** What a screen reader is told of a child window beyond the system's own. */
+    AccessibleAnswers childAnswers(HWND child) const;
+    LRESULT onMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT onPictureMessage(HWND picture, UINT message, WPARAM wParam, LPARAM lParam);
     std::optional<std::size_t> indexOfChild(HWND handle) const;
     void drawButton(const DRAWITEMSTRUCT& item);
@@ -68,6 +70,7 @@ private:
     double scale() const override { return scale_; }
     double deviceRatio() const override { return 1.0; }
     void createWindow(const WindowDescription& window) override;
+    void destroyWindow() override { window_.reset(); }
     void applyScale(const desktop::ScaledWindow& window) override;
     std::optional<std::string> text(const std::string& file, const std::string& encoding) override;
     void createChild(const desktop::NewChild& child) override;
@@ -89,10 +92,7 @@ private:
     void showErrorBox(const std::string& caption, const std::string& text) override;
     void quit(int status) override;
 
-    HWND window_ = nullptr; // from WM_NCCREATE to WM_NCDESTROY
-    std::vector<Child> children_; // by control
-    std::vector<std::unique_ptr<TickTimer>> timers_; // by control; made when first started
-    std::optional<std::size_t> lastFocus_;
+    // The handles outlive the window, which uses them: it goes first.
     Font font_;
     Icon bigIcon_;
     Icon smallIcon_;
@@ -100,9 +100,9 @@ private:
     SIZE frameSize_ {}; // the outer frame around the client area at the current dpi
     double scale_ = 1.0;
     UINT dpi_ = 96;
-    bool destroying_ = false;
-    bool tearingDown_ = false;
-    int exitCode_ = 0;
+    std::vector<Child> children_; // by control
+    Window window_; // from WM_NCCREATE until the host or the system destroys it
+    std::vector<std::unique_ptr<TickTimer>> timers_; // by control; made when first started
     static inline WNDPROC editProc_ = nullptr; // the system's, for every text box
     static inline WNDPROC buttonProc_ = nullptr; // and for every button
     desktop::Host host_; // last: it is made from this desktop and goes first

@@ -18,9 +18,14 @@ struct DeleteGdiObject {
 struct DestroyIconHandle {
     void operator()(HICON icon) const noexcept { DestroyIcon(icon); }
 };
+struct DestroyWindowHandle {
+    void operator()(HWND window) const noexcept { DestroyWindow(window); }
+};
 
 using Font = std::unique_ptr<std::remove_pointer_t<HFONT>, DeleteGdiObject>;
 using Icon = std::unique_ptr<std::remove_pointer_t<HICON>, DestroyIconHandle>;
+/** A top-level window of ours; its child windows go with it. */
+using Window = std::unique_ptr<std::remove_pointer_t<HWND>, DestroyWindowHandle>;
 
 /** A 32-bit top-down DIB section selected into a memory DC of its own. */
 class BackBuffer final {
