@@ -26,6 +26,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStringDecoder>
@@ -106,25 +107,128 @@ std::string contentPath(const std::string& name)
     return ":/velmora/" + name;
 }
 
-void setAccessibleTexts(QWidget* widget, const std::string& name, const std::string& description)
+QAccessible::Role qtRole(desktop::AccessibleRole role)
 {
-    if (!name.empty())
-        widget->setAccessibleName(fromUtf8(name));
-    if (!description.empty())
-        widget->setAccessibleDescription(fromUtf8(description));
+    switch (role) {
+    case desktop::AccessibleRole::Graphic:
+        return QAccessible::Graphic;
+    case desktop::AccessibleRole::PushButton:
+        return QAccessible::Button;
+    case desktop::AccessibleRole::Text:
+        return QAccessible::EditableText;
+    case desktop::AccessibleRole::StaticText:
+        break;
+    }
+    return QAccessible::StaticText;
 }
+
+/** A control drawn on the window's surface, as the host tells of it: no widget, but a child of the window. */
+class DrawnAccessible final : public QAccessibleInterface {
+public:
+    DrawnAccessible(FormWindow* window, std::size_t position)
+        : window_(window)
+        , position_(position)
+    {
+    }
+
+    bool isValid() const override { return !window_.isNull(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return window_->windowHandle(); }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(window_.data()); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text kind) const override
+    {
+        const desktop::AccessibleItem drawn = item();
+        return fromUtf8(
+            kind == QAccessible::Name ? drawn.name : kind == QAccessible::Description ? drawn.description : "");
+    }
+    void setText(QAccessible::Text, const QString&) override { }
+    QRect rect() const override
+    {
+        const QRect place = toQRect(item().place);
+        return { window_->mapToGlobal(place.topLeft()), place.size() };
+    }
+    QAccessible::Role role() const override { return qtRole(item().role); }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.readOnly = true;
+        state.invisible = !item().visible;
+        return state;
+    }
+
+private:
+    desktop::AccessibleItem item() const { return window_->host().drawnItems().at(position_); }
+
+    QPointer<FormWindow> window_;
+    std::size_t position_; // among the host's drawn items
+};
+
+/** The window, its widgets first and then what is drawn on its surface. */
+class WindowAccessible final : public QAccessibleWidget {
+public:
+    explicit WindowAccessible(FormWindow* window)
+        : QAccessibleWidget(window, QAccessible::Window)
+    {
+        for (std::size_t i = 0; i < window->host().drawnItems().size(); ++i)
+            drawn_.push_back(QAccessible::registerAccessibleInterface(new DrawnAccessible(window, i)));
+    }
+    ~WindowAccessible() override
+    {
+        for (const QAccessible::Id id : drawn_)
+            QAccessible::deleteAccessibleInterface(id);
+    }
+    Q_DISABLE_COPY_MOVE(WindowAccessible)
+
+    int childCount() const override { return QAccessibleWidget::childCount() + int(drawn_.size()); }
+    QAccessibleInterface* child(int index) const override
+    {
+        const int widgets = QAccessibleWidget::childCount();
+        if (index < widgets)
+            return QAccessibleWidget::child(index);
+        return index - widgets < int(drawn_.size()) ? QAccessible::accessibleInterface(drawn_[index - widgets])
+                                                    : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        const auto found = std::find_if(drawn_.begin(), drawn_.end(),
+            [child](QAccessible::Id id) { return QAccessible::accessibleInterface(id) == child; });
+        if (found == drawn_.end())
+            return QAccessibleWidget::indexOfChild(child);
+        return QAccessibleWidget::childCount() + int(found - drawn_.begin());
+    }
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        // The widgets lie above the surface.
+        if (QAccessibleInterface* widget = QAccessibleWidget::childAt(x, y))
+            return widget;
+        for (const QAccessible::Id id : drawn_) {
+            QAccessibleInterface* drawn = QAccessible::accessibleInterface(id);
+            if (!drawn->state().invisible && drawn->rect().contains(x, y))
+                return drawn;
+        }
+        return nullptr;
+    }
+
+private:
+    std::vector<QAccessible::Id> drawn_;
+};
 
 // Qt would present the window and the picture box as plain containers.
 QAccessibleInterface* accessibleFor(const QString&, QObject* object)
 {
     if (auto* window = qobject_cast<FormWindow*>(object))
-        return new QAccessibleWidget(window, QAccessible::Window);
+        return new WindowAccessible(window);
     if (auto* picture = qobject_cast<PictureBox*>(object))
         return new QAccessibleWidget(picture, QAccessible::Graphic);
     return nullptr;
 }
 
-// A key as the toolkit names it; Backtab is Qt's name for Shift+Tab.
+} // namespace
+
 desktop::KeyPress toolkitKey(const QKeyEvent& event)
 {
     desktop::KeyPress press;
@@ -153,8 +257,6 @@ desktop::KeyPress toolkitKey(const QKeyEvent& event)
     press.autoRepeat = event.isAutoRepeat();
     return press;
 }
-
-} // namespace
 
 /** The host's desktop calls, done on this window's widgets and painter. */
 class FormWindow::Binding final : public desktop::Desktop {
@@ -192,6 +294,8 @@ public:
         children.assign(description.controls.size(), nullptr);
         timers.assign(description.controls.size(), nullptr);
     }
+    // The widget itself is its owner's to delete; its children go with it.
+    void destroyWindow() override { window_.hide(); }
     // Once: Qt scales the window by itself from then on.
     void applyScale(const desktop::ScaledWindow& scaled) override
     {
@@ -226,12 +330,11 @@ public:
         QWidget* widget = nullptr;
         switch (control.kind) {
         case ControlKind::PictureBox:
-            widget = new PictureBox(
-                readPicture(contentPath(control.content)), toQColor(control.backColour.value_or(0xFFFFFF)), &window_);
+            widget = new PictureBox(readPicture(contentPath(control.content)), toQColor(newChild.background), &window_);
             break;
         case ControlKind::PushButton: {
-            QPushButton* button = control.backColour
-                ? new ColourButton(fromUtf8(control.caption), toQColor(*control.backColour), &window_)
+            QPushButton* button = newChild.ownBackground
+                ? new ColourButton(fromUtf8(control.caption), toQColor(newChild.background), &window_)
                 : new QPushButton(fromUtf8(control.caption), &window_);
             button->setAutoDefault(false);
             button->setDefault(false);
@@ -241,21 +344,25 @@ public:
             break;
         }
         case ControlKind::TextBox: {
+            const desktop::TextBoxKind& kind = newChild.textBox;
             auto* text = new QPlainTextEdit(&window_);
             // Placed before it gets its text, so that the text is laid out once, at its width.
             text->setGeometry(geometry);
-            text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-            text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+            text->setVerticalScrollBarPolicy(kind.verticalScrollBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+            text->setHorizontalScrollBarPolicy(
+                kind.horizontalScrollBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+            text->setLineWrapMode(kind.wrapAtBlanks ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
             text->setWordWrapMode(QTextOption::WordWrap);
             // The sunken edge of a Windows text box, in the desktop palette's shades; Fusion's
             // styled panel would be a flat line.
             text->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
             text->setPlainText(fromUtf8(newChild.text));
-            // The text is read, never edited; the caret still moves for keyboard and screen readers.
-            text->setReadOnly(true);
-            text->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
-            text->moveCursor(QTextCursor::Start);
+            text->setReadOnly(kind.readOnly);
+            // The caret still moves in a read-only text, for the keyboard and screen readers.
+            if (kind.readOnly)
+                text->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+            if (kind.fromFirstLine)
+                text->moveCursor(QTextCursor::Start);
             widget = text;
             break;
         }
@@ -268,7 +375,11 @@ public:
         widget->setGeometry(geometry);
         widget->setObjectName(
             fromUtf8(control.element ? control.name + "_" + std::to_string(*control.element) : control.name));
-        setAccessibleTexts(widget, control.accessibleName, control.accessibleDescription);
+        const desktop::AccessibleItem accessible = window_.host().accessibleItem(newChild.index);
+        if (!accessible.name.empty())
+            widget->setAccessibleName(fromUtf8(accessible.name));
+        if (!accessible.description.empty())
+            widget->setAccessibleDescription(fromUtf8(accessible.description));
         // Keys reach the host before the widget's own handling.
         widget->installEventFilter(&window_);
         children[newChild.index] = widget;
@@ -346,8 +457,9 @@ public:
     }
     ColourValue systemColour(desktop::SystemColour role) const override
     {
-        return toColourValue(window_.palette().color(
-            role == desktop::SystemColour::WindowText ? QPalette::WindowText : QPalette::ButtonText));
+        static constexpr QPalette::ColorRole roles[] = { QPalette::WindowText, QPalette::ButtonText, QPalette::Button,
+            QPalette::Base }; // by SystemColour
+        return toColourValue(window_.palette().color(roles[int(role)]));
     }
 
     desktop::FrameGeometry frameGeometry() const override
@@ -419,6 +531,17 @@ void FormWindow::closeEvent(QCloseEvent* event)
 {
     host_->close();
     QWidget::closeEvent(event);
+}
+
+void FormWindow::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange) {
+        if (isActiveWindow())
+            host_->activated();
+        else
+            host_->deactivated();
+    }
+    QWidget::changeEvent(event);
 }
 
 bool FormWindow::eventFilter(QObject* watched, QEvent* event)
