@@ -272,7 +272,11 @@ private Q_SLOTS:
         QAccessibleInterface* form = QAccessible::queryAccessibleInterface(window.get());
         QCOMPARE(form->role(), QAccessible::Window);
         QCOMPARE(form->text(QAccessible::Name), window->windowTitle());
-        QCOMPARE(form->childCount(), 3);
+        // The three widgets, then the title label drawn on the surface.
+        QCOMPARE(form->childCount(), 4);
+        QAccessibleInterface* title = form->child(3);
+        QCOMPARE(title->role(), QAccessible::StaticText);
+        QCOMPARE(title->text(QAccessible::Name), QStringLiteral("Velmora"));
     }
 
     void drawsTheCircleWhereTheGeometryPutsItAtTickTwoHundredFifty()
