@@ -272,11 +272,14 @@ private Q_SLOTS:
         QAccessibleInterface* form = QAccessible::queryAccessibleInterface(window.get());
         QCOMPARE(form->role(), QAccessible::Window);
         QCOMPARE(form->text(QAccessible::Name), window->windowTitle());
-        // The three widgets, then the title label drawn on the surface.
+        // The three widgets and the title label drawn on the surface.
         QCOMPARE(form->childCount(), 4);
-        QAccessibleInterface* title = form->child(3);
-        QCOMPARE(title->role(), QAccessible::StaticText);
-        QCOMPARE(title->text(QAccessible::Name), QStringLiteral("Velmora"));
+        QStringList labels;
+        for (int i = 0; i < form->childCount(); ++i) {
+            if (form->child(i)->role() == QAccessible::StaticText)
+                labels << form->child(i)->text(QAccessible::Name);
+        }
+        QCOMPARE(labels, QStringList { QStringLiteral("Velmora") });
     }
 
     void drawsTheCircleWhereTheGeometryPutsItAtTickTwoHundredFifty()

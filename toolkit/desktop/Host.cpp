@@ -372,7 +372,8 @@ ColourValue Host::backgroundOf(const ControlDescription& control) const
 {
     if (control.backColour)
         return *control.backColour;
-    return desktop_.systemColour(control.kind == ControlKind::TextBox ? SystemColour::Window : SystemColour::ButtonFace);
+    return desktop_.systemColour(
+        control.kind == ControlKind::TextBox ? SystemColour::Window : SystemColour::ButtonFace);
 }
 
 bool Host::canTakeFocus(std::size_t index) const

@@ -26,7 +26,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStringDecoder>
@@ -107,123 +106,21 @@ std::string contentPath(const std::string& name)
     return ":/velmora/" + name;
 }
 
-QAccessible::Role qtRole(desktop::AccessibleRole role)
-{
-    switch (role) {
-    case desktop::AccessibleRole::Graphic:
-        return QAccessible::Graphic;
-    case desktop::AccessibleRole::PushButton:
-        return QAccessible::Button;
-    case desktop::AccessibleRole::Text:
-        return QAccessible::EditableText;
-    case desktop::AccessibleRole::StaticText:
-        break;
-    }
-    return QAccessible::StaticText;
-}
+// The property that names the role of a widget standing for a control drawn on the surface.
+constexpr char drawnRole[] = "velmoraDrawnRole";
 
-/** A control drawn on the window's surface, as the host tells of it: no widget, but a child of the window. */
-class DrawnAccessible final : public QAccessibleInterface {
-public:
-    DrawnAccessible(FormWindow* window, std::size_t position)
-        : window_(window)
-        , position_(position)
-    {
-    }
-
-    bool isValid() const override { return !window_.isNull(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return window_->windowHandle(); }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(window_.data()); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QString text(QAccessible::Text kind) const override
-    {
-        const desktop::AccessibleItem drawn = item();
-        return fromUtf8(
-            kind == QAccessible::Name ? drawn.name : kind == QAccessible::Description ? drawn.description : "");
-    }
-    void setText(QAccessible::Text, const QString&) override { }
-    QRect rect() const override
-    {
-        const QRect place = toQRect(item().place);
-        return { window_->mapToGlobal(place.topLeft()), place.size() };
-    }
-    QAccessible::Role role() const override { return qtRole(item().role); }
-    QAccessible::State state() const override
-    {
-        QAccessible::State state;
-        state.readOnly = true;
-        state.invisible = !item().visible;
-        return state;
-    }
-
-private:
-    desktop::AccessibleItem item() const { return window_->host().drawnItems().at(position_); }
-
-    QPointer<FormWindow> window_;
-    std::size_t position_; // among the host's drawn items
-};
-
-/** The window, its widgets first and then what is drawn on its surface. */
-class WindowAccessible final : public QAccessibleWidget {
-public:
-    explicit WindowAccessible(FormWindow* window)
-        : QAccessibleWidget(window, QAccessible::Window)
-    {
-        for (std::size_t i = 0; i < window->host().drawnItems().size(); ++i)
-            drawn_.push_back(QAccessible::registerAccessibleInterface(new DrawnAccessible(window, i)));
-    }
-    ~WindowAccessible() override
-    {
-        for (const QAccessible::Id id : drawn_)
-            QAccessible::deleteAccessibleInterface(id);
-    }
-    Q_DISABLE_COPY_MOVE(WindowAccessible)
-
-    int childCount() const override { return QAccessibleWidget::childCount() + int(drawn_.size()); }
-    QAccessibleInterface* child(int index) const override
-    {
-        const int widgets = QAccessibleWidget::childCount();
-        if (index < widgets)
-            return QAccessibleWidget::child(index);
-        return index - widgets < int(drawn_.size()) ? QAccessible::accessibleInterface(drawn_[index - widgets])
-                                                    : nullptr;
-    }
-    int indexOfChild(const QAccessibleInterface* child) const override
-    {
-        const auto found = std::find_if(drawn_.begin(), drawn_.end(),
-            [child](QAccessible::Id id) { return QAccessible::accessibleInterface(id) == child; });
-        if (found == drawn_.end())
-            return QAccessibleWidget::indexOfChild(child);
-        return QAccessibleWidget::childCount() + int(found - drawn_.begin());
-    }
-    QAccessibleInterface* childAt(int x, int y) const override
-    {
-        // The widgets lie above the surface.
-        if (QAccessibleInterface* widget = QAccessibleWidget::childAt(x, y))
-            return widget;
-        for (const QAccessible::Id id : drawn_) {
-            QAccessibleInterface* drawn = QAccessible::accessibleInterface(id);
-            if (!drawn->state().invisible && drawn->rect().contains(x, y))
-                return drawn;
-        }
-        return nullptr;
-    }
-
-private:
-    std::vector<QAccessible::Id> drawn_;
-};
-
-// Qt would present the window and the picture box as plain containers.
+// Qt would present the window, the picture box and the stand-ins as plain containers.
 QAccessibleInterface* accessibleFor(const QString&, QObject* object)
 {
-    if (auto* window = qobject_cast<FormWindow*>(object))
-        return new WindowAccessible(window);
-    if (auto* picture = qobject_cast<PictureBox*>(object))
-        return new QAccessibleWidget(picture, QAccessible::Graphic);
+    static constexpr QAccessible::Role roles[] = { QAccessible::Graphic, QAccessible::Button, QAccessible::EditableText,
+        QAccessible::StaticText }; // by desktop::AccessibleRole
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (qobject_cast<FormWindow*>(object))
+        return new QAccessibleWidget(widget, QAccessible::Window);
+    if (qobject_cast<PictureBox*>(object))
+        return new QAccessibleWidget(widget, QAccessible::Graphic);
+    if (const QVariant role = object->property(drawnRole); widget && role.isValid())
+        return new QAccessibleWidget(widget, roles[role.toInt()]);
     return nullptr;
 }
 
@@ -269,6 +166,7 @@ public:
     QPainter* painter = nullptr; // while the window paints
     std::vector<QWidget*> children; // by control; nullptr where none
     std::vector<QTimer*> timers; // by control; made when first started
+    std::vector<QWidget*> drawn; // in the place of the host's drawn items, which paint nothing
     mutable QMargins frame; // the frame the window manager will put around the window
 
     // Qt scales every widget and drawing by itself: the host works in device-independent pixels.
@@ -434,7 +332,31 @@ public:
             timer->stop();
     }
 
-    void invalidate(const desktop::PixelRect& area) override { window_.update(toQRect(area)); }
+    void invalidate(const desktop::PixelRect& area) override
+    {
+        window_.update(toQRect(area));
+        // What a screen reader finds follows what the surface shows.
+        const std::vector<desktop::AccessibleItem> items = window_.host().drawnItems();
+        for (std::size_t i = 0; i < items.size() && i < drawn.size(); ++i) {
+            drawn[i]->setGeometry(toQRect(items[i].place));
+            drawn[i]->setVisible(items[i].visible);
+        }
+    }
+    /** For a screen reader, a widget in the place of each control drawn on the surface, below the others. */
+    void standInForTheDrawn()
+    {
+        for (const desktop::AccessibleItem& item : window_.host().drawnItems()) {
+            auto* standIn = new QWidget(&window_);
+            standIn->setAttribute(Qt::WA_TransparentForMouseEvents);
+            standIn->setProperty(drawnRole, int(item.role));
+            standIn->setAccessibleName(fromUtf8(item.name));
+            standIn->setAccessibleDescription(fromUtf8(item.description));
+            standIn->setGeometry(toQRect(item.place));
+            standIn->setVisible(item.visible);
+            standIn->lower();
+            drawn.push_back(standIn);
+        }
+    }
     void fill(const desktop::PixelRect& area, ColourValue colour) override
     {
         painter->fillRect(toQRect(area), toQColor(colour));
@@ -457,8 +379,8 @@ public:
     }
     ColourValue systemColour(desktop::SystemColour role) const override
     {
-        static constexpr QPalette::ColorRole roles[] = { QPalette::WindowText, QPalette::ButtonText, QPalette::Button,
-            QPalette::Base }; // by SystemColour
+        static constexpr QPalette::ColorRole roles[]
+            = { QPalette::WindowText, QPalette::ButtonText, QPalette::Button, QPalette::Base }; // by SystemColour
         return toColourValue(window_.palette().color(roles[int(role)]));
     }
 
@@ -515,6 +437,7 @@ FormWindow::FormWindow(ProgramDescription program)
     static const bool factoryInstalled = (QAccessible::installFactory(accessibleFor), true);
     Q_UNUSED(factoryInstalled);
     host_->build();
+    binding_->standInForTheDrawn();
 }
 
 FormWindow::~FormWindow() = default;

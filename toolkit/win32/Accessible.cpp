@@ -5,6 +5,7 @@
 #include "Accessible.h"
 
 #include "Content.h"
+#include "Gdi.h"
 
 #include <oleacc.h>
 
@@ -64,11 +65,6 @@ long msaaRole(desktop::AccessibleRole role) noexcept
         break;
     }
     return ROLE_SYSTEM_STATICTEXT;
-}
-
-RECT toRect(const desktop::PixelRect& area) noexcept
-{
-    return { area.left, area.top, area.left + area.width, area.top + area.height };
 }
 
 /** The system's object for the client area, with our answers and our drawn items after its children. */
@@ -150,11 +146,7 @@ public:
     }
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override
     {
-        if (item(child)) {
-            *value = nullptr;
-            return S_FALSE;
-        }
-        return system_->get_accValue(child, value);
+        return systemsOnly(child, value, &IAccessible::get_accValue);
     }
     HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* description) override
     {
@@ -185,11 +177,7 @@ public:
     }
     HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* help) override
     {
-        if (item(child)) {
-            *help = nullptr;
-            return S_FALSE;
-        }
-        return system_->get_accHelp(child, help);
+        return systemsOnly(child, help, &IAccessible::get_accHelp);
     }
     HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT child, LONG* topic) override
     {
@@ -202,11 +190,7 @@ public:
     }
     HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR* shortcut) override
     {
-        if (item(child)) {
-            *shortcut = nullptr;
-            return S_FALSE;
-        }
-        return system_->get_accKeyboardShortcut(child, shortcut);
+        return systemsOnly(child, shortcut, &IAccessible::get_accKeyboardShortcut);
     }
     HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* focus) override { return system_->get_accFocus(focus); }
     HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* selection) override
@@ -215,11 +199,7 @@ public:
     }
     HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override
     {
-        if (item(child)) {
-            *action = nullptr;
-            return S_FALSE;
-        }
-        return system_->get_accDefaultAction(child, action);
+        return systemsOnly(child, action, &IAccessible::get_accDefaultAction);
     }
     HRESULT STDMETHODCALLTYPE accSelect(LONG flags, VARIANT child) override
     {
@@ -272,6 +252,12 @@ public:
     HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override { return E_NOTIMPL; }
 
 private:
+    // What only the system's objects have: a drawn item has no value, help, shortcut or action.
+    HRESULT systemsOnly(const VARIANT& child, BSTR* out, HRESULT (STDMETHODCALLTYPE IAccessible::*ask)(VARIANT, BSTR*))
+    {
+        *out = nullptr;
+        return item(child) ? S_FALSE : (system_->*ask)(child, out);
+    }
     static bool isSelf(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CHILDID_SELF; }
     HWND childWindow(const VARIANT& child) const
     {

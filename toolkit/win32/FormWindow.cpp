@@ -4,8 +4,6 @@
 
 #include "FormWindow.h"
 
-#include "Application.h"
-
 #include <oleacc.h>
 
 #include <algorithm>
@@ -68,11 +66,6 @@ RECT frameAround(int clientWidth, int clientHeight, DWORD style, UINT dpi)
     return frame;
 }
 
-RECT toRect(const desktop::PixelRect& area)
-{
-    return { area.left, area.top, area.left + area.width, area.top + area.height };
-}
-
 desktop::Key keyOf(WPARAM virtualKey)
 {
     // Both Enter keys are VK_RETURN; the keypad's is told apart only by the extended-key flag.
@@ -98,12 +91,6 @@ desktop::PixelRect workAreaOfPrimaryMonitor()
     else
         SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
     return { area.left, area.top, area.right - area.left, area.bottom - area.top };
-}
-
-void fillRect(HDC dc, const RECT& area, COLORREF colour)
-{
-    SetDCBrushColor(dc, colour);
-    FillRect(dc, &area, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
 }
 
 FormWindow* ownerOf(HWND window)
@@ -163,12 +150,12 @@ void FormWindow::createWindow(const WindowDescription& window)
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     static const bool registered = [instance] {
         WNDCLASSEXW form { .cbSize = sizeof(WNDCLASSEXW) };
-        form.lpfnWndProc = &FormWindow::windowProc;
+        form.lpfnWndProc = &FormWindow::windowProc<&FormWindow::onMessage>;
         form.hInstance = instance;
         form.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
         form.lpszClassName = windowClass;
         WNDCLASSEXW picture = form;
-        picture.lpfnWndProc = &FormWindow::pictureProc;
+        picture.lpfnWndProc = &FormWindow::windowProc<&FormWindow::onPictureMessage>;
         picture.lpszClassName = pictureClass;
         return RegisterClassExW(&form) != 0 && RegisterClassExW(&picture) != 0;
     }();
@@ -234,10 +221,11 @@ void FormWindow::applyScale(const desktop::ScaledWindow& scaled)
             SendMessageW(child.handle, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
     }
     font_ = std::move(font);
-    const RECT frame
-        = frameAround(scaled.client.width, scaled.client.height, DWORD(GetWindowLongPtrW(window_.get(), GWL_STYLE)), dpi_);
+    const RECT frame = frameAround(
+        scaled.client.width, scaled.client.height, DWORD(GetWindowLongPtrW(window_.get(), GWL_STYLE)), dpi_);
     frameSize_ = { frame.right - frame.left, frame.bottom - frame.top };
-    SetWindowPos(window_.get(), nullptr, 0, 0, frameSize_.cx, frameSize_.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(
+        window_.get(), nullptr, 0, 0, frameSize_.cx, frameSize_.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     // Where the caption bar does not follow the monitor's dpi (per-monitor awareness before
     // Windows 10 1703, Wine), the frame worked out for that dpi is off: the client area decides.
     RECT actual {};
@@ -245,7 +233,8 @@ void FormWindow::applyScale(const desktop::ScaledWindow& scaled)
     if (actual.right != scaled.client.width || actual.bottom != scaled.client.height) {
         frameSize_.cx += scaled.client.width - actual.right;
         frameSize_.cy += scaled.client.height - actual.bottom;
-        SetWindowPos(window_.get(), nullptr, 0, 0, frameSize_.cx, frameSize_.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(
+            window_.get(), nullptr, 0, 0, frameSize_.cx, frameSize_.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 }
 
@@ -277,8 +266,8 @@ void FormWindow::createChild(const desktop::NewChild& newChild)
         // Drawn by us when it has a face colour of its own; an owner-drawn button is never default.
         child.background = newChild.background;
         child.handle = CreateWindowExW(0, L"BUTTON", child.caption.c_str(),
-            WS_CHILD | WS_TABSTOP | (newChild.ownBackground ? BS_OWNERDRAW : BS_PUSHBUTTON), x, y, width, height, window_.get(),
-            id, instance, nullptr);
+            WS_CHILD | WS_TABSTOP | (newChild.ownBackground ? BS_OWNERDRAW : BS_PUSHBUTTON), x, y, width, height,
+            window_.get(), id, instance, nullptr);
         // The system's button, but for what a screen reader is told of it: a button drawn by
         // the program is still a push button.
         if (child.handle) {
@@ -294,7 +283,8 @@ void FormWindow::createChild(const desktop::NewChild& newChild)
         const DWORD style = (kind.verticalScrollBar ? WS_VSCROLL : 0) | (kind.horizontalScrollBar ? WS_HSCROLL : 0)
             | (kind.readOnly ? ES_READONLY : 0) | (kind.wrapAtBlanks ? 0 : ES_AUTOHSCROLL);
         child.handle = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", text.c_str(),
-            WS_CHILD | WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL | ES_LEFT | style, x, y, width, height, window_.get(), id, instance, nullptr);
+            WS_CHILD | WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL | ES_LEFT | style, x, y, width, height, window_.get(),
+            id, instance, nullptr);
         // The system's edit, but for the name and description that a screen reader reads.
         if (child.handle) {
             SetWindowLongPtrW(child.handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
@@ -315,18 +305,6 @@ void FormWindow::createChild(const desktop::NewChild& newChild)
     SendMessageW(child.handle, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
 }
 
-void FormWindow::placeChild(std::size_t index, const desktop::PixelRect& place)
-{
-    if (const HWND child = children_[index].handle)
-        SetWindowPos(child, nullptr, place.left, place.top, place.width, place.height, SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-void FormWindow::showChild(std::size_t index, bool visible)
-{
-    if (const HWND child = children_[index].handle)
-        ShowWindow(child, visible ? SW_SHOWNA : SW_HIDE);
-}
-
 void FormWindow::stackChildren(const std::vector<std::size_t>& frontToBack)
 {
     // Each one goes to the bottom, so the first ends up in front.
@@ -334,17 +312,6 @@ void FormWindow::stackChildren(const std::vector<std::size_t>& frontToBack)
         if (const HWND child = children_[index].handle)
             SetWindowPos(child, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
-}
-
-void FormWindow::focusChild(std::size_t index)
-{
-    if (const HWND child = children_[index].handle)
-        SetFocus(child);
-}
-
-std::optional<std::size_t> FormWindow::focusedChild() const
-{
-    return indexOfChild(GetFocus());
 }
 
 std::optional<std::size_t> FormWindow::indexOfChild(HWND handle) const
@@ -371,17 +338,6 @@ void FormWindow::stopTimer(std::size_t index)
         timer->stop();
 }
 
-void FormWindow::invalidate(const desktop::PixelRect& area)
-{
-    const RECT rect = toRect(area);
-    InvalidateRect(window_.get(), &rect, FALSE);
-}
-
-void FormWindow::fill(const desktop::PixelRect& area, ColourValue colour)
-{
-    fillRect(buffer_.dc(), toRect(area), colour);
-}
-
 void FormWindow::drawCoverage(const desktop::ArgbImage& image)
 {
     // GDI may still be drawing into the buffer.
@@ -403,18 +359,9 @@ void FormWindow::drawCaption(const desktop::PixelRect& box, const std::string& c
 
 ColourValue FormWindow::systemColour(desktop::SystemColour role) const
 {
+    static constexpr int roles[] = { COLOR_WINDOWTEXT, COLOR_BTNTEXT, COLOR_BTNFACE, COLOR_WINDOW }; // by SystemColour
     // A COLORREF is a colour value: 0x00BBGGRR.
-    switch (role) {
-    case desktop::SystemColour::WindowText:
-        return GetSysColor(COLOR_WINDOWTEXT);
-    case desktop::SystemColour::ButtonText:
-        return GetSysColor(COLOR_BTNTEXT);
-    case desktop::SystemColour::ButtonFace:
-        return GetSysColor(COLOR_BTNFACE);
-    case desktop::SystemColour::Window:
-        break;
-    }
-    return GetSysColor(COLOR_WINDOW);
+    return GetSysColor(roles[int(role)]);
 }
 
 desktop::FrameGeometry FormWindow::frameGeometry() const
@@ -432,22 +379,12 @@ void FormWindow::showFrameAt(std::optional<desktop::PixelPoint> origin)
     UpdateWindow(window_.get());
 }
 
-void FormWindow::writeErrorLine(const std::string& line)
-{
-    win32::writeErrorLine(line);
-}
-
 void FormWindow::showErrorBox(const std::string& caption, const std::string& text)
 {
     const std::wstring wideText = widen(text);
     const std::wstring wideCaption = widen(caption);
     const HWND owner = window_ && IsWindowVisible(window_.get()) ? window_.get() : nullptr;
     MessageBoxW(owner, wideText.c_str(), wideCaption.c_str(), MB_OK | MB_ICONERROR);
-}
-
-void FormWindow::quit(int status)
-{
-    PostQuitMessage(status);
 }
 
 bool FormWindow::preTranslate(const MSG& message)
@@ -461,24 +398,27 @@ bool FormWindow::preTranslate(const MSG& message)
     return press && host_.key(*press) == desktop::KeyResult::Taken;
 }
 
+template <LRESULT (FormWindow::*handler)(HWND, UINT, WPARAM, LPARAM)>
 LRESULT CALLBACK FormWindow::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE) {
         auto* owner = static_cast<FormWindow*>(reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams);
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(owner));
-        owner->window_.reset(window);
     }
     auto* owner = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (message == WM_NCDESTROY)
         SetWindowLongPtrW(window, GWLP_USERDATA, 0);
     if (!owner || message == WM_NCDESTROY)
         return DefWindowProcW(window, message, wParam, lParam);
-    return owner->onMessage(window, message, wParam, lParam);
+    return (owner->*handler)(window, message, wParam, lParam);
 }
 
 LRESULT FormWindow::onMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
+    case WM_NCCREATE:
+        window_.reset(window);
+        break;
     case WM_PAINT: {
         PAINTSTRUCT paintStruct;
         const HDC dc = BeginPaint(window, &paintStruct);
@@ -548,7 +488,8 @@ LRESULT FormWindow::onMessage(HWND window, UINT message, WPARAM wParam, LPARAM l
         break;
     case WM_GETOBJECT:
         if (const LRESULT object = answerGetObject(window, wParam, lParam,
-                { .description = host_.window().accessibleDescription, .items = [this] { return host_.drawnItems(); } }))
+                { .description = host_.window().accessibleDescription,
+                    .items = [this] { return host_.drawnItems(); } }))
             return object;
         break;
     case WM_CLOSE:
@@ -593,20 +534,6 @@ void FormWindow::drawButton(const DRAWITEMSTRUCT& item)
         InflateRect(&focus, -inset, -inset);
         DrawFocusRect(dc, &focus);
     }
-}
-
-LRESULT CALLBACK FormWindow::pictureProc(HWND picture, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_NCCREATE) {
-        auto* owner = static_cast<FormWindow*>(reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams);
-        SetWindowLongPtrW(picture, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(owner));
-    }
-    auto* owner = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(picture, GWLP_USERDATA));
-    if (message == WM_NCDESTROY)
-        SetWindowLongPtrW(picture, GWLP_USERDATA, 0);
-    if (!owner || message == WM_NCDESTROY)
-        return DefWindowProcW(picture, message, wParam, lParam);
-    return owner->onPictureMessage(picture, message, wParam, lParam);
 }
 
 LRESULT FormWindow::onPictureMessage(HWND picture, UINT message, WPARAM wParam, LPARAM lParam)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Accessible.h"
+#include "Application.h"
 #include "Content.h"
 #include "Gdi.h"
 #include "TickTimer.h"
@@ -54,8 +55,9 @@ private:
         COLORREF background = 0;
     };
 
+    /** The window's and the picture's: their object comes with WM_NCCREATE and goes with WM_NCDESTROY. */
+    template <LRESULT (FormWindow::*handler)(HWND, UINT, WPARAM, LPARAM)>
     static LRESULT CALLBACK windowProc(HWND, UINT, WPARAM, LPARAM);
-    static LRESULT CALLBACK pictureProc(HWND, UINT, WPARAM, LPARAM);
     /** The system's button and edit, answering a screen reader with the description's words. */
     static LRESULT CALLBACK systemControlProc(HWND, UINT, WPARAM, LPARAM);
     /** What a screen reader is told of a child window beyond the system's own. */
@@ -74,23 +76,37 @@ private:
     void applyScale(const desktop::ScaledWindow& window) override;
     std::optional<std::string> text(const std::string& file, const std::string& encoding) override;
     void createChild(const desktop::NewChild& child) override;
-    void placeChild(std::size_t index, const desktop::PixelRect& place) override;
-    void showChild(std::size_t index, bool visible) override;
+    void placeChild(std::size_t index, const desktop::PixelRect& place) override
+    {
+        SetWindowPos(children_[index].handle, nullptr, place.left, place.top, place.width, place.height,
+            SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    void showChild(std::size_t index, bool visible) override
+    {
+        ShowWindow(children_[index].handle, visible ? SW_SHOWNA : SW_HIDE);
+    }
     void stackChildren(const std::vector<std::size_t>& frontToBack) override;
-    void focusChild(std::size_t index) override;
-    std::optional<std::size_t> focusedChild() const override;
+    void focusChild(std::size_t index) override { SetFocus(children_[index].handle); }
+    std::optional<std::size_t> focusedChild() const override { return indexOfChild(GetFocus()); }
     void startTimer(std::size_t index, std::chrono::milliseconds interval) override;
     void stopTimer(std::size_t index) override;
-    void invalidate(const desktop::PixelRect& area) override;
-    void fill(const desktop::PixelRect& area, ColourValue colour) override;
+    void invalidate(const desktop::PixelRect& area) override
+    {
+        const RECT rect = toRect(area);
+        InvalidateRect(window_.get(), &rect, FALSE);
+    }
+    void fill(const desktop::PixelRect& area, ColourValue colour) override
+    {
+        fillRect(buffer_.dc(), toRect(area), colour);
+    }
     void drawCoverage(const desktop::ArgbImage& image) override;
     void drawCaption(const desktop::PixelRect& box, const std::string& caption, ColourValue colour) override;
     ColourValue systemColour(desktop::SystemColour role) const override;
     desktop::FrameGeometry frameGeometry() const override;
     void showFrameAt(std::optional<desktop::PixelPoint> origin) override;
-    void writeErrorLine(const std::string& line) override;
+    void writeErrorLine(const std::string& line) override { win32::writeErrorLine(line); }
     void showErrorBox(const std::string& caption, const std::string& text) override;
-    void quit(int status) override;
+    void quit(int status) override { PostQuitMessage(status); }
 
     // The handles outlive the window, which uses them: it goes first.
     Font font_;

@@ -73,12 +73,13 @@ TEST_P(BuildAtScale, MakesTheWindowAndItsChildrenInOrderPlacedFromTwipsAndStacks
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, BuildAtScale,
-    testing::Values(BuildCase { "scale1", 1.0,
-                        { "window Fixture", "scale 461x389 font 16", "create 0 224,144 47x56", "show 0", "create 1 0,8 81x25", "show 1",
-                            "create 3 8,200 441x185 text line 1\nline 2\n", "show 3", "stack 0 1 3" } },
+    testing::Values(
+        BuildCase { "scale1", 1.0,
+            { "window Fixture", "scale 461x389 font 16", "create 0 224,144 47x56", "show 0", "create 1 0,8 81x25",
+                "show 1", "create 3 8,200 441x185 text line 1\nline 2\n", "show 3", "stack 0 1 3" } },
         BuildCase { "scale2", 2.0,
-            { "window Fixture", "scale 922x778 font 32", "create 0 448,288 94x112", "show 0", "create 1 0,16 162x50", "show 1",
-                "create 3 16,400 882x370 text line 1\nline 2\n", "show 3", "stack 0 1 3" } }),
+            { "window Fixture", "scale 922x778 font 32", "create 0 448,288 94x112", "show 0", "create 1 0,16 162x50",
+                "show 1", "create 3 16,400 882x370 text line 1\nline 2\n", "show 3", "stack 0 1 3" } }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Build, StartsOnlyTheTimersThatAreEnabledAndCreatesNoChildForADrawnControl)
@@ -321,7 +322,8 @@ TEST(Children, TakeTheirOwnColourOrTheDesktopsForTheirKindAndTheTextBoxIsReadOnl
         && kind.fromFirstLine);
     hosted.desktop.log.clear();
     hosted.host->paint({ 0, 0, 461, 389 });
-    EXPECT_EQ(hosted.desktop.linesOf("fill 8,48"), Lines { "fill 8,48 17x57 " + std::to_string(FakeDesktop::buttonFace) });
+    EXPECT_EQ(
+        hosted.desktop.linesOf("fill 8,48"), Lines { "fill 8,48 17x57 " + std::to_string(FakeDesktop::buttonFace) });
 
     ProgramDescription coloured = program();
     coloured.window.controls[button].backColour = 0x0080FF80;
@@ -421,7 +423,8 @@ TEST(StartupFailure, IsOneLineTheBoxAndStatusOneAndNothingShowsAfterIt)
     hosted.desktop.log.clear();
     hosted.host->startupFailure("no window");
     hosted.host->start();
-    EXPECT_EQ(hosted.desktop.log, (Lines { "line Velmora: no window", "box Fixture: no window", "destroy window", "quit 1" }));
+    EXPECT_EQ(hosted.desktop.log,
+        (Lines { "line Velmora: no window", "box Fixture: no window", "destroy window", "quit 1" }));
     EXPECT_EQ(hosted.host->exitStatus(), startupFailureExitCode);
 }
 

@@ -85,7 +85,6 @@ void QtBindingTest::theDrawnLabelsAreChildrenOfTheWindowForAScreenReader()
     }
     QVERIFY(title);
     QCOMPARE(title->text(QAccessible::Name), QStringLiteral("Title"));
-    QCOMPARE(surface->indexOfChild(title), surface->childCount() - 1);
     QCOMPARE(title->parent(), surface);
     const QRect place(window.mapToGlobal(QPoint(128, 0)), QSize(225, 25));
     QCOMPARE(title->rect(), place);

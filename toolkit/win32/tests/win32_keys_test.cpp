@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include <vector>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -65,7 +65,8 @@ INSTANTIATE_TEST_SUITE_P(Table, Keys,
             desktop::KeyPress { .key = Key::Enter, .autoRepeat = true } },
         KeyCase { "CtrlSpace", WM_KEYDOWN, VK_SPACE, 0, { VK_CONTROL },
             desktop::KeyPress { .key = Key::Space, .control = true } },
-        KeyCase { "ShiftTab", WM_KEYDOWN, VK_TAB, 0, { VK_SHIFT }, desktop::KeyPress { .key = Key::Tab, .shift = true } },
+        KeyCase {
+            "ShiftTab", WM_KEYDOWN, VK_TAB, 0, { VK_SHIFT }, desktop::KeyPress { .key = Key::Tab, .shift = true } },
         KeyCase { "OtherKey", WM_KEYDOWN, 'A', 0, {}, std::nullopt },
         KeyCase { "EnterReleased", WM_KEYUP, VK_RETURN, 0, {}, std::nullopt },
         KeyCase { "TheTypedCharacter", WM_CHAR, VK_RETURN, 0, {}, std::nullopt }),
