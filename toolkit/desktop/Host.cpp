@@ -220,8 +220,7 @@ void Host::deactivated()
 
 void Host::focusMoved(std::size_t index)
 {
-    if (canTakeFocus(index))
-        lastFocus_ = index;
+    lastFocus_ = index;
 }
 
 void Host::paint(const PixelRect& area)
