@@ -74,3 +74,32 @@ function(velmora_unit_test name)
     set_tests_properties(${test} PROPERTIES TIMEOUT ${arg_TIMEOUT})
   endif()
 endfunction()
+
+# velmora_desktop_suites(PREFIX LABEL [SESSION_BUS classes...] [ENV vars...]): every test class of
+# the desktop suites in tests/desktop, found by reading them, as one CTest test each against this
+# build's program: PREFIX<module>_<Class>, test_desktop.Window as desktop_Window. A class that a
+# desktop cannot run says why in its own skip, and CTest reports it skipped (run_suite.py). SESSION_BUS names the
+# classes that run in a D-Bus session of their own.
+function(velmora_desktop_suites prefix label)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "SESSION_BUS;ENV")
+  set(folder ${PROJECT_SOURCE_DIR}/tests/desktop)
+  set(modules test_desktop test_hostile test_accessibility test_behaviour)
+  list(TRANSFORM modules PREPEND ${folder}/ OUTPUT_VARIABLE files)
+  list(TRANSFORM files APPEND .py)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${files} ${folder}/list_suites.py)
+  execute_process(COMMAND ${VELMORA_PYTHON} ${folder}/list_suites.py ${files}
+    OUTPUT_VARIABLE suites OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  string(REPLACE "\n" ";" suites "${suites}")
+  foreach(suite ${suites})
+    string(REGEX REPLACE "^test_([a-z]+)\\.(.*)$" "\\1_\\2" name ${suite})
+    string(REGEX REPLACE "^.*\\." "" class ${suite})
+    set(launcher "")
+    if(class IN_LIST arg_SESSION_BUS)
+      set(launcher ${VELMORA_DBUS_RUN_SESSION} --)
+    endif()
+    add_test(NAME ${prefix}${name} COMMAND ${launcher} ${VELMORA_PYTHON} ${folder}/run_suite.py ${suite}
+      WORKING_DIRECTORY ${folder})
+    set_tests_properties(${prefix}${name} PROPERTIES LABELS ${label} TIMEOUT 600 ENVIRONMENT "${arg_ENV}"
+      SKIP_RETURN_CODE 77)
+  endforeach()
+endfunction()

@@ -22,11 +22,21 @@ set(timestamp "")
 if(DEFINED ENV{VELMORA_SIGNING_TIMESTAMP} AND NOT "$ENV{VELMORA_SIGNING_TIMESTAMP}" STREQUAL "")
   set(timestamp -ts "$ENV{VELMORA_SIGNING_TIMESTAMP}")
 endif()
+# The signing time is the source's, where the build has one, so that a signed file repeats too
+# (a time-stamping server's countersignature never does).
+set(signing_time "")
+if(DEFINED ENV{SOURCE_DATE_EPOCH} AND NOT "$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
+  set(signing_time -time "$ENV{SOURCE_DATE_EPOCH}")
+endif()
 set(signed "${FILE}.signed")
 file(REMOVE "${signed}")
+# The password goes through a pipe: a shell prints it from the environment, which only the same
+# user can read, into osslsigncode's standard input. In an argument list any local user could read
+# it in /proc while signing runs.
 execute_process(
-  COMMAND "${OSSLSIGNCODE}" sign -pkcs12 "$ENV{VELMORA_SIGNING_PKCS12}" -pass "$ENV{VELMORA_SIGNING_PASSWORD}"
-          -h sha256 -n Velmora -i https://www.velmora.example/ ${timestamp} -in "${FILE}" -out "${signed}"
+  COMMAND sh -c [[printf '%s' "$VELMORA_SIGNING_PASSWORD"]]
+  COMMAND "${OSSLSIGNCODE}" sign -pkcs12 "$ENV{VELMORA_SIGNING_PKCS12}" -readpass /dev/stdin
+          -h sha256 -n Velmora -i https://www.velmora.example/ ${timestamp} ${signing_time} -in "${FILE}" -out "${signed}"
   RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
 if(NOT result EQUAL 0)
   file(REMOVE "${signed}")

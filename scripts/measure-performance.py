@@ -7,14 +7,17 @@
 """Whole-process figures for Velmora under Xvfb: start-up to the first painted frame and peak
 memory against two bare Qt 6 windows (bench/bare_window and bench/bare_button_edit), started in
 turn in the same rounds, with openbox and with no window manager, as ratios per round with their
-spread; then, with openbox, the cost and timing of a real run and what the program does at rest.
-Prints one table. Needs the bench preset built (cmake --build --preset
+spread; the CPU over a run against bench/animated_window, the same window and circle in plain Qt,
+both running side by side in each round; then, with openbox, the timing of a real run and what the
+program does at rest. Prints one table. Needs the bench preset built (cmake --build --preset
 bench) and the default one (for the program); with --windows, the windows preset instead of the
-default one."""
+default one, against bench/bare_win32_window.exe and bench/animated_win32_window.exe."""
 
 import argparse
 import os
 import re
+import shutil
+import signal
 import statistics
 import subprocess
 import sys
@@ -72,6 +75,62 @@ def paired_rows(label, results, floors, target="<= 1.00"):
     return rows
 
 
+def cpu_over_runs(desktop, programs, rounds, seconds, envs=None, servers=None):
+    """Starts the programs side by side, presses Start in each, one after the other, and takes the
+    CPU time of each over the next seconds, round after round, each round in the other order;
+    servers: a process whose CPU counts as the program's too, by name. Returns {name: [(own s,
+    server s) by round]}."""
+    envs, servers = envs or {}, servers or {}
+    names = list(programs)
+    results = {name: [] for name in names}
+
+    def cpu(name, app):
+        server = servers.get(name)
+        return cpu_seconds(app.pid), cpu_seconds(server.pid) if server else 0.0
+
+    for r in range(rounds):
+        order = names if r % 2 == 0 else names[::-1]
+        apps = {}
+        try:
+            for place, name in enumerate(order):
+                apps[name] = desk.Velmora(desktop, executable=programs[name], **envs.get(name, {}))
+                desktop.run("xdotool", "windowmove", apps[name].window, str(40 + 560 * place), "200", check=False)
+            time.sleep(1)
+            before = {name: cpu(name, apps[name]) for name in order}
+            for name in order:
+                apps[name].click(40, 20)
+            # Off the buttons: Wine polls the pointer while one lies under it, for the hover look.
+            desktop.run("xdotool", "mousemove", "0", "0")
+            time.sleep(seconds)
+            after = {name: cpu(name, apps[name]) for name in order}
+        finally:
+            for app in apps.values():
+                app.stop()
+        for name in order:
+            results[name].append(tuple(b - a for a, b in zip(before[name], after[name])))
+    return results
+
+
+def run_rows(results, reference, seconds, servers=False):
+    """The CPU over a run of each program in % of a core, and Velmora's ratio to the reference
+    within each round, with its spread."""
+    rows = []
+    parts = (("the program", 0), ("the wine server", 1), ("the two", None)) if servers else (("", None),)
+    for label, part in parts:
+        def share(run):
+            return 100 * (sum(run) if part is None else run[part]) / seconds
+        mine = [share(run) for run in results["velmora"]]
+        theirs = [share(run) for run in results[reference]]
+        what = f"CPU over {seconds:g} s of a run{', ' + label if label else ''}"
+        rows.append((what, f"{statistics.median(mine):.3f} % of a core", f"{reference} {statistics.median(theirs):.3f} %",
+                     ""))
+        if min(theirs) > 0:
+            median, rest = spread([a / b for a, b in zip(mine, theirs)])
+            rows.append((f"  ratio to {reference}", f"median {median:.3f}", rest,
+                         "<= 1.05" if part is None else ""))
+    return rows
+
+
 def load_average():
     with open("/proc/loadavg") as load:
         return " ".join(load.read().split()[:3])
@@ -119,9 +178,14 @@ def main():
     if not os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
         # A session bus, as on a desktop, so that no program of the comparison starts one.
         os.execvp("dbus-run-session", ["dbus-run-session", "--", sys.executable, *sys.argv])
+    # On SIGTERM as on Ctrl-C: the servers, programs and prefixes started are ended on the way out.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--rounds", type=int, default=21, help="start-ups of each program on each desktop")
     parser.add_argument("--start-up-only", action="store_true", help="only the start-up and memory figures")
+    parser.add_argument("--run-only", action="store_true", help="only the CPU over a run against the animated reference")
+    parser.add_argument("--run-seconds", type=float, default=51.0,
+                        help="how long the CPU over a run is taken from the press (a run is 50.1 s)")
     parser.add_argument("--build", default=os.path.join(ROOT, "build"))
     parser.add_argument("--bench-build", default=os.path.join(ROOT, "build-bench"))
     parser.add_argument("--windows", action="store_true",
@@ -140,15 +204,21 @@ def main():
         floors = ("bare_window", "bare_button_edit")
         programs = {"velmora": [exe], **{floor: [os.path.join(args.bench_build, "bench", floor)] for floor in floors}}
         loads = [load_average()]
-        rows += paired_rows("openbox", start_ups(desktop, helper, programs, args.rounds), floors)
-        bare_desktop = desk.Desktop(window_manager=False)
-        try:
-            rows += paired_rows("no window manager", start_ups(bare_desktop, helper, programs, args.rounds), floors)
-        finally:
-            bare_desktop.close()
+        if not args.run_only:
+            rows += paired_rows("openbox", start_ups(desktop, helper, programs, args.rounds), floors)
+            bare_desktop = desk.Desktop(window_manager=False)
+            try:
+                rows += paired_rows("no window manager", start_ups(bare_desktop, helper, programs, args.rounds),
+                                    floors)
+            finally:
+                bare_desktop.close()
+        if not args.start_up_only:
+            animated = os.path.join(args.bench_build, "bench", "animated_window")
+            rows += run_rows(cpu_over_runs(desktop, {"velmora": exe, "animated_window": animated}, args.rounds,
+                                           args.run_seconds), "animated_window", args.run_seconds)
         loads.append(load_average())
         rows.append(("load average, before and after", loads[0], loads[1], f"{os.cpu_count()} cores"))
-        if args.start_up_only:
+        if args.start_up_only or args.run_only:
             return report(rows)
 
         app = desk.Velmora(desktop)
@@ -161,12 +231,6 @@ def main():
             time.sleep(1)
             woken, timeouts = wakeups_at_rest(desktop, app.pid, 10)
             rows.append(("at rest 10 s, Start focused", f"{woken} wake-ups", f"{timeouts} timer expiries", "0"))
-            before, started = cpu_seconds(app.pid), time.monotonic()
-            app.keys("space")
-            time.sleep(51)
-            cpu, wall = cpu_seconds(app.pid) - before, time.monotonic() - started
-            rows.append(("CPU over a whole run", f"{100 * cpu / wall:.3f} % of a core",
-                         f"{cpu:.2f} s in {wall:.1f} s", "<= 0.5 %"))
         finally:
             app.stop()
 
@@ -204,43 +268,48 @@ def wine_loader():
 def measure_windows(args):
     """velmora.exe under Wine against a plain Win32 window with the same content
     (bench/bare_win32_window.exe), started in turn in the same rounds: start-up to the first
-    frame, CPU to it and peak memory as ratios per round; the sizes of both programs; then CPU
-    over a run and the run's length from outside."""
+    frame, CPU to it and peak memory as ratios per round; the sizes of both programs; then the CPU
+    over a run against the same window and circle in plain Win32 (bench/animated_win32_window.exe),
+    side by side, each behind a wine server of its own whose CPU counts too; then the run's length
+    from outside."""
     build = args.windows_build
     exe = os.path.join(build, "app", "velmora.exe")
     bare = os.path.join(build, "bench", "bare_win32_window.exe")
+    animated = os.path.join(build, "bench", "animated_win32_window.exe")
     helper = os.path.join(args.bench_build, "bench", "first_frame")
     loader = wine_loader()
     desk.EXE, desk.LAUNCHER, desk.WINE = exe, [loader], True
     rows = [("size of velmora.exe", f"{os.path.getsize(exe) / 1024:.0f} KiB", "statically linked, stripped", "< 1 MiB"),
             ("size of bare_win32_window.exe", f"{os.path.getsize(bare) / 1024:.0f} KiB", "the same resources", "")]
     desktop = desk.Desktop()
+    # A second prefix, a copy of the first made once Wine has written it out, for the reference's
+    # own wine server: each server's CPU is then one program's.
+    subprocess.run(["wineserver", "-w"], env=desktop.env, timeout=60)
+    prefix = desktop.env["WINEPREFIX"]
+    other = prefix + "-reference"
+    shutil.copytree(prefix, other, symlinks=True)
+    other_env = dict(desktop.env, WINEPREFIX=other)
     # A wine server that stays up, as the system does on Windows: each start then is the program's own.
-    server = subprocess.Popen(["wineserver", "-f", "-p"], env=desktop.env, stdout=subprocess.DEVNULL,
-                              stderr=subprocess.DEVNULL)
+    servers = {}
     try:
-        programs = {"velmora": [loader, exe], "bare_win32_window": [loader, bare]}
-        # A first start of each, not counted, fills the caches that every later start finds.
-        start_ups(desktop, helper, programs, 1)
+        for name, env in (("velmora", desktop.env), ("animated_win32_window", other_env)):
+            servers[name] = subprocess.Popen(["wineserver", "-f", "-p"], env=env, stdout=subprocess.DEVNULL,
+                                             stderr=subprocess.DEVNULL)
         loads = [load_average()]
-        rows += paired_rows("openbox, under Wine", start_ups(desktop, helper, programs, args.rounds),
-                            ("bare_win32_window",), target="<= 1.05")
+        if not args.run_only:
+            programs = {"velmora": [loader, exe], "bare_win32_window": [loader, bare]}
+            # A first start of each, not counted, fills the caches that every later start finds.
+            start_ups(desktop, helper, programs, 1)
+            rows += paired_rows("openbox, under Wine", start_ups(desktop, helper, programs, args.rounds),
+                                ("bare_win32_window",), target="<= 1.05")
+        if not args.start_up_only:
+            results = cpu_over_runs(desktop, {"velmora": exe, "animated_win32_window": animated}, args.rounds,
+                                    args.run_seconds, envs={"animated_win32_window": {"WINEPREFIX": other}},
+                                    servers=servers)
+            rows += run_rows(results, "animated_win32_window", args.run_seconds, servers=True)
         loads.append(load_average())
         rows.append(("load average, before and after", loads[0], loads[1], f"{os.cpu_count()} cores"))
-        if not args.start_up_only:
-            app = desk.Velmora(desktop)
-            try:
-                time.sleep(1)
-                before, started = cpu_seconds(app.pid), time.monotonic()
-                app.click(40, 20)
-                # Off the button: Wine polls the pointer while one lies under it, for the hover look.
-                desktop.run("xdotool", "mousemove", "0", "0")
-                time.sleep(51)
-                cpu, wall = cpu_seconds(app.pid) - before, time.monotonic() - started
-                rows.append(("CPU over a whole run", f"{100 * cpu / wall:.3f} % of a core",
-                             f"{cpu:.2f} s in {wall:.1f} s, the program's process", "<= 0.5 %"))
-            finally:
-                app.stop()
+        if not args.start_up_only and not args.run_only:
             # Wine writes to its own server as much as to the X server, so the run is timed from
             # outside: from the click until the last tick has hidden the circle, to a screenshot.
             app = desk.Velmora(desktop)
@@ -259,8 +328,11 @@ def measure_windows(args):
             finally:
                 app.stop()
     finally:
-        server.terminate()
-        server.wait()
+        for server in servers.values():
+            server.terminate()
+            server.wait()
+        subprocess.run(["wineserver", "-k"], env=other_env, capture_output=True, timeout=30)
+        shutil.rmtree(other, ignore_errors=True)
         desktop.close()
     return report(rows)
 

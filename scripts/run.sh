@@ -8,6 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-cmake --preset default -DBUILD_TESTING=OFF >/dev/null
-cmake --build --preset default
-exec build/app/velmora
+# In a build folder of its own, so that the test build in build/ keeps its tests.
+cmake --preset run >/dev/null
+cmake --build --preset run
+exec build-run/app/velmora

@@ -40,8 +40,9 @@ tests=(
   # the web page: emscripten, the window font cut down with the font tools, and two browsers that
   # the tests drive through npm's playwright-core and puppeteer-core
   emscripten python3-fonttools python3-brotli chromium firefox-esr
-  # packaging: the .deb, its checks and a fresh system to install it in
-  dpkg-dev file desktop-file-utils appstream lintian mmdebstrap
+  # packaging: the source package and its .deb, their checks, a fresh system to build and install
+  # them in, and a look at what differs between two builds that should not
+  dpkg-dev debhelper file desktop-file-utils appstream lintian mmdebstrap diffoscope-minimal
   # the licence check, which leaves out what .gitignore names (such as the build folders) through git
   reuse git
   # the icon, rendered from its SVG

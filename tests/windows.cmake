@@ -11,8 +11,7 @@ else()
   set(triplet i686-w64-mingw32)
 endif()
 
-# The desktop suite, the same as for the Linux build, against velmora.exe under Wine in Xvfb with
-# openbox; each class in a Wine prefix of its own, made at its screen's dpi.
+# The desktop suites, the same as for the Linux build, against velmora.exe under Wine.
 find_program(VELMORA_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
 find_program(VELMORA_PYTHON python3 REQUIRED)
 set(desktop_env
@@ -20,30 +19,15 @@ set(desktop_env
   "VELMORA_LAUNCHER=${VELMORA_WINE}"
   "WINEARCH=${wine_arch}"
   "VELMORA_TRIPLET=${triplet}"
-  "VELMORA_DRIVER=$<TARGET_FILE:win32_window_driver>"
   "PYTHONDONTWRITEBYTECODE=1"
   "PYTHONWARNINGS=ignore::DeprecationWarning,ignore::ImportWarning")
-# The 32-bit program goes through the suites that see it start, take input and draw.
-set(desktop_suites Window Input Screen)
-if(wine_arch STREQUAL "win64")
-  list(APPEND desktop_suites ScreenAtScaleTwo WindowAtScaleOneAndAHalf Lifecycle Placement TicksWhileHeld)
-endif()
-foreach(suite ${desktop_suites})
-  add_test(NAME windows_desktop_${suite}
-    COMMAND ${VELMORA_PYTHON} -m unittest -v test_desktop.${suite}
-    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/desktop)
-  set_tests_properties(windows_desktop_${suite} PROPERTIES LABELS windows TIMEOUT 600 ENVIRONMENT "${desktop_env}")
-endforeach()
-
 # A test build of the program with a chosen control operation refused: the error's line, box and
 # exit status, as in the Linux build.
 add_executable(win32_window_driver win32_window_driver.cpp)
 target_link_libraries(win32_window_driver PRIVATE velmora_app velmora_windows_resources velmora_win32)
-add_test(NAME windows_hostile_RefusedOperation
-  COMMAND ${VELMORA_PYTHON} -m unittest -v test_hostile.RefusedOperation
-  WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/desktop)
-set_tests_properties(windows_hostile_RefusedOperation PROPERTIES LABELS windows TIMEOUT 600
-  ENVIRONMENT "${desktop_env};VELMORA_DRIVER=$<TARGET_FILE:win32_window_driver>")
+list(APPEND desktop_env "VELMORA_DRIVER=$<TARGET_FILE:win32_window_driver>")
+# The desktop suites, every class of them, each in Xvfb with openbox and a Wine prefix of its own.
+velmora_desktop_suites(windows_ windows ENV ${desktop_env})
 
 # A DLL planted beside the program under a system DLL's name never runs.
 add_library(planted_dll SHARED windows/planted.cpp)
@@ -79,6 +63,3 @@ add_test(NAME windows_executable
   COMMAND ${VELMORA_PYTHON} -m unittest -v test_executable
   WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/windows)
 set_tests_properties(windows_executable PROPERTIES LABELS windows ENVIRONMENT "${desktop_env}")
-
-# The Win32 window itself, on Wine's null display driver: no X server needed.
-velmora_unit_test(win32_window_test LIBRARIES velmora_app velmora_windows_resources velmora_win32)

@@ -42,20 +42,29 @@ class Options(unittest.TestCase):
         self.assertTrue(result.stdout.startswith("Употреба: "), result.stdout)
 
     def test_an_answer_that_cannot_be_written_fails_with_one_line_on_standard_error(self):
-        # (option, what standard output is: a full disk or closed)
-        for option, closed in (("--help", False), ("--version", False), ("--help", True), ("--version", True)):
-            with self.subTest(option=option, closed=closed):
-                if closed:
-                    result = subprocess.run(["bash", "-c", '"$0" "$1" >&-', EXE, option], env=ENV,
-                                            capture_output=True, text=True, timeout=30)
-                else:
-                    with open("/dev/full", "w") as full:
-                        result = subprocess.run([EXE, option], env=ENV, stdout=full, stderr=subprocess.PIPE,
-                                                text=True, timeout=30)
-                self.assertEqual(result.returncode, 1)
-                lines = result.stderr.splitlines()
-                self.assertEqual(len(lines), 1, result.stderr)
-                self.assertTrue(lines[0].startswith("velmora: стандартният изход не може да бъде записан: "), lines)
+        # What standard output is: a full disk, closed, a pipe whose reader is gone.
+        for option in ("--help", "--version"):
+            for output in ("full", "closed", "pipe without a reader"):
+                with self.subTest(option=option, output=output):
+                    if output == "closed":
+                        result = subprocess.run(["bash", "-c", '"$0" "$1" >&-', EXE, option], env=ENV,
+                                                capture_output=True, text=True, timeout=30)
+                    elif output == "full":
+                        with open("/dev/full", "w") as full:
+                            result = subprocess.run([EXE, option], env=ENV, stdout=full, stderr=subprocess.PIPE,
+                                                    text=True, timeout=30)
+                    else:
+                        read_end, write_end = os.pipe()
+                        os.close(read_end)
+                        try:
+                            result = subprocess.run([EXE, option], env=ENV, stdout=write_end, stderr=subprocess.PIPE,
+                                                    text=True, timeout=30)
+                        finally:
+                            os.close(write_end)
+                    self.assertEqual(result.returncode, 1)
+                    lines = result.stderr.splitlines()
+                    self.assertEqual(len(lines), 1, result.stderr)
+                    self.assertTrue(lines[0].startswith("velmora: стандартният изход не може да бъде записан: "), lines)
 
     def test_a_refused_argument_is_shown_with_its_control_characters_escaped(self):
         # (argument, as shown): escape sequences, line ends, a backspace, a C1 control, a mark
@@ -143,6 +152,46 @@ class QtOptions(unittest.TestCase):
                 self.assertEqual(result.returncode, 64)
                 self.assertEqual(result.stderr, f"velmora: непознат аргумент „{args[0]}“; вижте „velmora --help“\n")
                 self.assertTouchedNothingOfQt(calls)
+
+
+class PlantedLibrary(unittest.TestCase):
+    """A library planted as libxcb.so.1, which the program needs, where a folder the user can write
+    to would offer it: the folder the program starts in, and beside a copy of the installed program."""
+
+    def setUp(self):
+        self.scratch = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, self.scratch)
+        self.marker = os.path.join(self.scratch, "the planted library ran")
+
+    def plant(self, *folder):
+        folder = os.path.join(self.scratch, *folder)
+        os.makedirs(folder, exist_ok=True)
+        shutil.copy(os.environ["VELMORA_PLANTED_LIBRARY"], os.path.join(folder, "libxcb.so.1"))
+        return folder
+
+    def run_from(self, program, folder, **env):
+        result = subprocess.run([program, "--version"], cwd=folder, env=dict(ENV, VELMORA_PLANTED_MARKER=self.marker, **env),
+                                capture_output=True, text=True, timeout=30)
+        self.assertEqual((result.returncode, result.stderr), (0, ""))
+        self.assertTrue(result.stdout.startswith("Velmora 1.00\n"), result.stdout)
+        return os.path.exists(self.marker)
+
+    def test_the_planted_library_runs_where_the_loader_is_sent_to_it(self):
+        # The control: the program runs with it, and it leaves its mark.
+        folder = self.plant("sent")
+        self.assertTrue(self.run_from(EXE, folder, LD_LIBRARY_PATH=folder))
+
+    def test_the_build_trees_program_does_not_load_one_in_the_folder_it_starts_in(self):
+        self.assertFalse(self.run_from(EXE, self.plant("here")))
+
+    def test_a_copy_of_the_installed_program_loads_none_beside_it(self):
+        prefix = os.path.join(self.scratch, "installed")
+        subprocess.run(["cmake", "--install", os.environ["VELMORA_BUILD_DIR"], "--prefix", prefix],
+                       check=True, capture_output=True, timeout=120)
+        copy = os.path.join(self.plant("copy", "bin"), "velmora")
+        shutil.copy(os.path.join(prefix, "bin", "velmora"), copy)
+        self.plant("copy", "lib")
+        self.assertFalse(self.run_from(copy, self.scratch))
 
 
 if __name__ == "__main__":

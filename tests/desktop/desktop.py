@@ -19,6 +19,10 @@ EXE = os.environ.get("VELMORA_EXE", "velmora")
 # What runs the program: nothing for the Linux build; "wine" for velmora.exe.
 LAUNCHER = shlex.split(os.environ.get("VELMORA_LAUNCHER", ""))
 WINE = bool(LAUNCHER) and os.path.basename(LAUNCHER[0]).startswith("wine")
+# The 32-bit Windows program goes through the suites that see it start, take input and draw; the
+# 64-bit one through all of them.
+WINE32 = WINE and os.environ.get("WINEARCH") == "win32"
+sixty_four_bit_only = unittest.skipIf(WINE32, "the 64-bit program goes through this suite for both")
 CAPTION = "www.velmora.example  Физика и астрономия"
 
 
@@ -216,7 +220,9 @@ class Velmora:
     def close_by_window_manager(self):
         self.desktop.run("wmctrl", "-i", "-c", self.window)
 
-    def finish(self, timeout=5):
+    def finish(self, timeout=30):
+        """The exit status; a program still there after the timeout, which no load explains, is
+        killed."""
         try:
             self.process.wait(timeout)
         except subprocess.TimeoutExpired:

@@ -10,11 +10,12 @@ import subprocess
 import time
 import unittest
 
-from desktop import CAPTION, Desktop, Velmora, circle_in, wait_for
+from desktop import CAPTION, WINE, Desktop, Velmora, circle_in, wait_for
 
 LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 
 
+@unittest.skipIf(WINE, "AT-SPI is Linux's; what MSAA gives a screen reader is tests/windows/test_accessibility.py")
 class ScreenReader(unittest.TestCase):
     @classmethod
     def setUpClass(cls):

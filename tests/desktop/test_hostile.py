@@ -20,8 +20,14 @@ DRIVER = os.environ.get("VELMORA_DRIVER", "window_driver")
 PLANTED = os.environ.get("VELMORA_PLANTED_PLUGIN", "")
 BACKGROUND = (128, 128, 255)
 LOAD_OPERATIONS, START_OPERATIONS, TICK_OPERATIONS = 7, 6, 8
-# One tick; a sanitized build spends longer checking its heap on the way out.
-CLOSE_BOUND = 0.1 * (4 if os.environ.get("VELMORA_SANITIZED") else 1)
+# LeakSanitizer cannot run under ptrace.
+UNDER_PTRACE = {"ASAN_OPTIONS": "detect_leaks=0"}
+
+
+def qt_path(name):
+    """One of the installed Qt's folders, as qtpaths tells it."""
+    qtpaths = shutil.which("qtpaths6") or "/usr/lib/qt6/bin/qtpaths6"
+    return subprocess.run([qtpaths, "--query", name], capture_output=True, text=True, check=True).stdout.strip()
 
 
 class Driver(Velmora):
@@ -76,7 +82,24 @@ class RefusedOperation(DesktopTestCase):
         self.fail_at(LOAD_OPERATIONS + START_OPERATIONS + 5 * TICK_OPERATIONS + 4, start=True, ticks=6)
 
 
+@unittest.skipIf(WINE, "Wine substitutes fonts by its own registry, not fontconfig's list")
 class Fonts(unittest.TestCase):
+    def test_without_any_font_it_says_so_in_one_line_and_ends_with_status_one(self):
+        scratch = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, scratch)
+        config = os.path.join(scratch, "fonts.conf")
+        with open(config, "w") as out:
+            out.write(f"""<?xml version="1.0"?><!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig><cachedir>{scratch}/cache</cachedir></fontconfig>""")
+        env = {"FONTCONFIG_FILE": config}
+        self.assertEqual(subprocess.run(["fc-list"], env=dict(os.environ, **env), capture_output=True,
+                                        text=True).stdout, "")
+        desktop = Desktop(extra_env=env)
+        self.addCleanup(desktop.close)
+        result = subprocess.run([EXE], env=desktop.env, capture_output=True, text=True, timeout=30)
+        self.assertEqual(result.returncode, 1, result.stderr)
+        self.assertEqual(result.stderr, "Velmora: няма нито един шрифт на кирилица, с който да се покажат текстовете\n")
+
     def test_without_times_new_roman_or_liberation_the_text_still_shows(self):
         scratch = tempfile.mkdtemp()
         config = os.path.join(scratch, "fonts.conf")
@@ -98,6 +121,7 @@ class Fonts(unittest.TestCase):
         self.assertTrue(any(sum(shot.at(x, y)) < 300 for y in range(2, 22) for x in range(200, 280)))
 
 
+@unittest.skipIf(WINE, "a Windows program takes its scale from the screen's dpi: the scale suites of test_desktop")
 class Scales(unittest.TestCase):
     def test_scales_from_one_to_three_show_the_window_scaled(self):
         desktop = Desktop(2000, 1600)
@@ -113,43 +137,35 @@ class Scales(unittest.TestCase):
                 app.stop()
 
 
+@unittest.skipIf(WINE, "fifty starts under Wine take minutes; closing during a run is a row of the behaviour table")
 class CarelessHands(DesktopTestCase):
     def test_closing_at_a_random_moment_of_a_run_fifty_times(self):
         chance = random.Random(1147)
-        slowest = 0.0
         for attempt in range(50):
             app = Velmora(self.desktop)
             try:
                 app.click(40, 20)
                 time.sleep(chance.uniform(0.0, 1.5))
-                asked = time.monotonic()
                 app.close_by_window_manager()
-                status = app.finish()
-                elapsed = time.monotonic() - asked
-                slowest = max(slowest, elapsed)
-                self.assertEqual(status, 0, f"attempt {attempt}")
-                self.assertLess(elapsed, CLOSE_BOUND, f"attempt {attempt}")
+                # How soon it ends is the benchmarks' figure; here that it ends, and well.
+                self.assertEqual(app.finish(30), 0, f"attempt {attempt}")
             finally:
                 app.stop()
-        print(f"50 closes, the slowest in {slowest * 1000:.0f} ms")
 
-    def test_a_thousand_quick_clicks_on_start_restart_the_run(self):
+    def test_a_thousand_quick_clicks_on_start_restart_the_run_and_the_last_one_counts(self):
         app = Velmora(self.desktop)
         self.addCleanup(app.stop)
         self.desktop.run("xdotool", "mousemove", "--window", app.window, "40", "20", "click", "--repeat", "999",
                          "--delay", "2", "1", timeout=120)
-        # The last click on its own: it reaches the program no sooner than this, however late
-        # xdotool itself ends on a loaded machine.
-        clicked = time.monotonic()
+        # A restart keeps the circle's grown width, so its place tells no tick count; but only a
+        # restart moves it back to the left. Once the clicks so far are handled and the circle is
+        # well on its way, the last click must bring it back.
+        left_edge = lambda: (circle_in(app.screenshot(), 1.0) or (0,))[0]
+        on_its_way = wait_for(lambda: left_edge() >= 12 and left_edge(), timeout=30, what="the circle on its way")
         self.desktop.run("xdotool", "click", "1", timeout=120)
+        wait_for(lambda: left_edge() < on_its_way - 6, timeout=30, what="the last click's restart")
         self.assertIsNone(app.process.poll())
-        time.sleep(1.0)
-        left, right, _ = circle_in(app.screenshot(), 1.0)
-        elapsed = time.monotonic() - clicked
-        # Restarted by the last click: the centre lies where about 10 ticks would put it.
-        tick = ((left + right) / 2 * 15 - 307.5) / 14.5
-        self.assertLessEqual(tick, elapsed * 10 + 3)
-        self.assertGreaterEqual(tick, 3)
+        self.assertIsNotNone(circle_in(app.screenshot(), 1.0), "the run goes on")
 
 
 @unittest.skipIf(WINE, "Qt's plugins are Linux's")
@@ -183,10 +199,27 @@ class PlantedPlugin(DesktopTestCase):
         self.assertEqual(app.finish(), 0)
         self.assertFalse(os.path.exists(self.marker))
 
+    def test_a_qt_conf_beside_the_program_moves_none_of_qts_folders(self):
+        # The planted folder has Qt's own platform plugins, so the window shows either way, and the
+        # planted input method beside them.
+        planted = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, planted)
+        os.symlink(os.path.join(qt_path("QT_INSTALL_PLUGINS"), "platforms"), os.path.join(planted, "platforms"))
+        os.rename(os.path.join(self.folder, "platforminputcontexts"), os.path.join(planted, "platforminputcontexts"))
+        program = self.copy(EXE)
+        with open(os.path.join(self.folder, "qt.conf"), "w") as conf:
+            conf.write(f"[Paths]\nPlugins={planted}\n")
+        app = Velmora(self.desktop, executable=program, **self.env)
+        self.addCleanup(app.stop)
+        app.close_by_window_manager()
+        self.assertEqual(app.finish(), 0)
+        self.assertFalse(os.path.exists(self.marker))
 
+
+@unittest.skipIf(WINE, "Wine writes its prefix and talks to its wineserver by design")
 class NothingWritten(unittest.TestCase):
     def test_opens_nothing_for_writing_and_connects_only_to_the_display(self):
-        desktop = Desktop()
+        desktop = Desktop(extra_env=UNDER_PTRACE)
         self.addCleanup(desktop.close)
         scratch = tempfile.mkdtemp()
         runtime_dir = os.path.join(scratch, "runtime")
@@ -221,6 +254,7 @@ class NothingWritten(unittest.TestCase):
         self.assertEqual(set(os.listdir(runtime_dir)), before)
 
 
+@unittest.skipIf(WINE, "a session bus is Linux's")
 class NoSessionBus(unittest.TestCase):
     def test_without_a_session_bus_starts_no_program_and_writes_nothing_home(self):
         # dbus-launch is what libdbus would run to start a bus of its own.
@@ -229,7 +263,7 @@ class NoSessionBus(unittest.TestCase):
         home, runtime_dir = os.path.join(scratch, "home"), os.path.join(scratch, "runtime")
         os.mkdir(home)
         os.mkdir(runtime_dir, 0o700)
-        desktop = Desktop()
+        desktop = Desktop(extra_env=UNDER_PTRACE)
         self.addCleanup(desktop.close)
         desktop.env.pop("DBUS_SESSION_BUS_ADDRESS", None)
         trace = os.path.join(scratch, "trace")

@@ -5,6 +5,9 @@
 """Fresh minimal Debian roots built with mmdebstrap from this machine's own apt sources, entered
 in namespaces of their own, and removed without touching anything of the machine's."""
 
+import atexit
+import ctypes
+import fcntl
 import glob
 import os
 import re
@@ -20,6 +23,13 @@ OTHER_RELEASE = {"bookworm": "trixie", "trixie": "bookworm"}
 # Set in a root's environment, so that the suite run there builds no root of its own.
 IN_FRESH_ROOT = "VELMORA_IN_FRESH_ROOT"
 ROOT_ENV = {"PATH": "/usr/sbin:/usr/bin:/sbin:/bin", "HOME": "/root", "LANG": "C.UTF-8", IN_FRESH_ROOT: "1"}
+# Where the roots are made, each in a folder velmora-fresh-* of its own.
+ROOTS = os.environ.get("VELMORA_FRESH_ROOTS", "/var/tmp")
+# For the tests of interruption: a tarball of a root to unpack in place of mmdebstrap's work.
+ROOT_TARBALL = "VELMORA_FRESH_ROOT_TARBALL"
+PR_SET_PDEATHSIG = 1
+# Held while a run uses its folder; a run killed outright lets go of it with its last breath.
+LOCK = ".in-use"
 
 
 def machine_release():
@@ -106,6 +116,86 @@ def mounted_under(folder):
         return [line.split()[4] for line in mounts if line.split()[4].startswith(folder.rstrip("/") + "/")]
 
 
+def mounted_anywhere(folder):
+    """The mounts under the folder in any process's mount namespace, an orphaned one included,
+    as processes outside the folder see them."""
+    found = set()
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open(f"/proc/{entry}/mountinfo") as mounts:
+                    found.update(line.split()[4] for line in mounts
+                                 if line.split()[4].startswith(folder.rstrip("/") + "/"))
+            except OSError:
+                continue
+    return sorted(found)
+
+
+def die_with_parent(sig=signal.SIGKILL):
+    """Has the calling process receive sig when the process that started it ends, however it ends."""
+    libc = ctypes.CDLL(None, use_errno=True)
+    if libc.prctl(PR_SET_PDEATHSIG, int(sig), 0, 0, 0) != 0:
+        raise OSError(ctypes.get_errno(), "prctl(PR_SET_PDEATHSIG)")
+
+
+def run_until_done(command, timeout=None, **kwargs):
+    """subprocess.run, but the command dies with this process, and with SIGKILL when this one is
+    interrupted: unshare ignores SIGINT and SIGTERM while it waits, and its first child, a PID
+    namespace's first process, takes every process of the namespace with it."""
+    with subprocess.Popen(command, preexec_fn=die_with_parent, **kwargs) as process:
+        try:
+            stdout, stderr = process.communicate(timeout=timeout)
+        except BaseException:
+            process.kill()
+            process.wait()
+            raise
+        return subprocess.CompletedProcess(process.args, process.returncode, stdout, stderr)
+
+
+def interruptions_raise():
+    """SIGTERM and SIGHUP end this process as Ctrl-C does, through its clean-up; and it gets
+    SIGTERM when the test runner that started it ends (SIGINT to ctest alone)."""
+    def interrupted(signum, frame):
+        # Once: a second signal does not cut the clean-up short.
+        for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+            signal.signal(sig, signal.SIG_IGN)
+        raise KeyboardInterrupt(f"signal {signum}")
+
+    for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+        signal.signal(sig, interrupted)
+    parent = os.getppid()
+    die_with_parent(signal.SIGTERM)
+    if os.getppid() != parent:
+        raise KeyboardInterrupt("the test runner is gone")
+
+
+def remove_left_roots(parent=None):
+    """Removes the root folders that earlier runs, killed outright, left: those no run holds, in
+    which no process has its root and which no mount table names. The others stay."""
+    for folder in glob.glob(os.path.join(parent or ROOTS, "velmora-fresh-*")):
+        try:
+            lock = os.open(os.path.join(folder, LOCK), os.O_RDONLY)
+        except FileNotFoundError:
+            # A folder of a run that is only being made, or of one older than the lock.
+            if time.time() - os.stat(folder).st_mtime < 3600:
+                continue
+            lock = None
+        except OSError:
+            continue
+        try:
+            if lock is not None:
+                try:
+                    fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+                except BlockingIOError:
+                    continue
+            if processes_in(folder) or mounted_anywhere(folder):
+                continue
+            subprocess.run(["rm", "-rf", "--one-file-system", folder], check=True, timeout=600)
+        finally:
+            if lock is not None:
+                os.close(lock)
+
+
 def processes_in(root):
     """The processes whose root folder is the root or one below it."""
     found = []
@@ -137,10 +227,17 @@ def end_processes_in(root, timeout=30):
 
 
 def remove(folder):
-    """Removes a folder that holds a root: first what still runs in it; never through a mount."""
+    """Removes a folder that holds a root: first what still runs in it; never through a mount,
+    in this mount namespace or any other."""
+    if not os.path.isdir(folder):
+        return
     end_processes_in(folder)
-    if mounted_under(folder):
-        raise RuntimeError(f"{folder} still has mounts: {mounted_under(folder)}; left in place")
+    deadline = time.monotonic() + 30
+    # A namespace's mounts go with its last process, which the kernel may still be ending.
+    while mounted_anywhere(folder):
+        if time.monotonic() > deadline:
+            raise RuntimeError(f"{folder} still has mounts: {mounted_anywhere(folder)}; left in place")
+        time.sleep(0.2)
     subprocess.run(["rm", "-rf", "--one-file-system", folder], check=True, timeout=600)
 
 
@@ -164,15 +261,26 @@ class FreshDebianTestCase(unittest.TestCase):
         if release not in OTHER_RELEASE:
             raise unittest.SkipTest(f"this machine is not one of the Debian releases proven: {release}")
         cls.suite = OTHER_RELEASE[release] if cls.OTHER else release
-        cls.work = tempfile.mkdtemp(prefix="velmora-fresh-", dir="/var/tmp")
+        interruptions_raise()
+        remove_left_roots()
+        cls.work = tempfile.mkdtemp(prefix="velmora-fresh-", dir=ROOTS)
+        # However this process ends short of SIGKILL, the root goes with it; killed outright, it
+        # lets go of the lock, and the next run removes the root.
+        cls.lock = os.open(os.path.join(cls.work, LOCK), os.O_RDONLY | os.O_CREAT, 0o600)
+        fcntl.flock(cls.lock, fcntl.LOCK_EX)
+        atexit.register(remove, cls.work)
         try:
             listed = sources(release, cls.suite, os.path.join(cls.work, "debian.sources"))
             if not listed:
                 raise unittest.SkipTest(f"this machine has no apt sources for {release}")
             cls.root = os.path.join(cls.work, "root")
-            subprocess.run(["unshare", "--mount", "--propagation", "private", "mmdebstrap", "--quiet", "--variant=apt",
-                            "--skip=cleanup/apt/lists", cls.suite, cls.root, listed],
-                           check=True, capture_output=True, timeout=900)
+            # In a PID namespace of its own, so that apt and dpkg end with it.
+            build = ["mmdebstrap", "--quiet", "--variant=apt", "--skip=cleanup/apt/lists", cls.suite, cls.root, listed]
+            if os.environ.get(ROOT_TARBALL):
+                os.mkdir(cls.root)
+                build = ["tar", "-xf", os.environ[ROOT_TARBALL], "-C", cls.root]
+            run_until_done(["unshare", "--mount", "--pid", "--fork", "--kill-child", "--propagation", "private",
+                            *build], stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=900).check_returncode()
             os.makedirs(os.path.join(cls.root, "tmp", ".X11-unix"), exist_ok=True)
             cls.prepare()
         except BaseException:
@@ -200,7 +308,7 @@ class FreshDebianTestCase(unittest.TestCase):
         return target
 
     def root_run(self, *command, timeout=600):
-        result = subprocess.run(in_root(self.root, *command), env=dict(ROOT_ENV, DEBIAN_FRONTEND="noninteractive"),
-                                capture_output=True, text=True, timeout=timeout)
+        result = run_until_done(in_root(self.root, *command), env=dict(ROOT_ENV, DEBIAN_FRONTEND="noninteractive"),
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, timeout=timeout)
         self.assertEqual(result.returncode, 0, f"{command}:\n{result.stdout[-3000:]}\n{result.stderr[-3000:]}")
         return result.stdout

@@ -188,8 +188,18 @@ class WindowsResource(unittest.TestCase):
 
 
 def build_deb(folder):
-    run("cpack", "--config", os.path.join(BUILD, "CPackConfig.cmake"), "-B", folder)
-    debs = [name for name in os.listdir(folder) if name.endswith(".deb")]
+    """The binary package built from the source package, as dpkg-buildpackage builds it on this
+    machine, from the files of the working tree that git knows; its tests are the suite's own."""
+    tree = os.path.join(folder, "velmora")
+    for name in run("git", "-C", SOURCE, "ls-files", "-z").split("\0"):
+        if name and os.path.isfile(os.path.join(SOURCE, name)):
+            os.makedirs(os.path.dirname(os.path.join(tree, name)), exist_ok=True)
+            shutil.copy2(os.path.join(SOURCE, name), os.path.join(tree, name))
+    env = dict(os.environ, DEB_BUILD_OPTIONS="nocheck parallel=4", DEB_BUILD_PROFILES="nocheck")
+    result = subprocess.run(["dpkg-buildpackage", "--build=binary", "--no-sign"], cwd=tree, env=env,
+                            capture_output=True, text=True, timeout=1200)
+    assert result.returncode == 0, result.stdout[-3000:] + result.stderr[-3000:]
+    debs = [name for name in os.listdir(folder) if name.endswith(".deb") and "-dbgsym" not in name]
     assert len(debs) == 1, debs
     return os.path.join(folder, debs[0])
 

@@ -35,10 +35,10 @@ MANUFACTURER = "The Velmora developers"
 UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall"
 
 
-def product_code(version):
+def product_code(version, arch=ARCH):
     """The ProductCode of a version: a name-based UUID of it (and of the architecture, but for
     x64) under the UpgradeCode."""
-    name = version if ARCH == "x64" else f"{version}-{ARCH}"
+    name = version if arch == "x64" else f"{version}-{arch}"
     return "{%s}" % str(uuid.uuid5(uuid.UUID(UPGRADE_CODE), name)).upper()
 
 
@@ -89,7 +89,8 @@ class Wine:
 
     def __init__(self, prefix):
         self.prefix = pathlib.Path(prefix)
-        self.env = dict(os.environ, WINEPREFIX=str(self.prefix), WINEARCH=WINEARCH, WINEDEBUG="-all",
+        # Wine reads the command line's non-ASCII folder names in the locale's encoding.
+        self.env = dict(os.environ, WINEPREFIX=str(self.prefix), WINEARCH=WINEARCH, WINEDEBUG="-all", LC_ALL="C.UTF-8",
                         WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml=")
         self.env.pop("DISPLAY", None)
 
@@ -118,9 +119,10 @@ class Wine:
         return self.run("msiexec", action, "Z:" + str(pathlib.Path(msi).resolve()).replace("/", "\\"), "/qn",
                         *properties)
 
-    def reg_values(self, key):
-        """The values of a registry key as a dict, or None when the key is not there."""
-        result = self.run("reg", "query", key)
+    def reg_values(self, key, view=None):
+        """The values of a registry key as a dict, or None when the key is not there; view: 32 or
+        64, the registry view of that architecture, else the prefix's own."""
+        result = self.run("reg", "query", key, *([f"/reg:{view}"] if view else []))
         if result.returncode != 0:
             return None
         values = {}
@@ -189,6 +191,9 @@ class Tables(unittest.TestCase):
         # Upgrade, VersionMin, VersionMax, Language, Attributes, Remove, ActionProperty
         rows = {row[6]: row[:3] for row in table(MSI, "Upgrade")}
         self.assertEqual(rows["WIX_UPGRADE_DETECTED"], (UPGRADE_CODE, "", VERSION))
+        # The same version too: the package of the other architecture.
+        attributes = {row[6]: int(row[4]) for row in table(MSI, "Upgrade")}
+        self.assertTrue(attributes["WIX_UPGRADE_DETECTED"] & 512, "msidbUpgradeAttributesVersionMaxInclusive")
         self.assertEqual(rows["WIX_DOWNGRADE_DETECTED"], (UPGRADE_CODE, VERSION, ""))
         self.assertIn("RemoveExistingProducts", [row[0] for row in table(MSI, "InstallExecuteSequence")])
         self.assertEqual(table(MSI, "LaunchCondition"), [("NOT WIX_DOWNGRADE_DETECTED", DOWNGRADE_REFUSAL)])
@@ -202,7 +207,7 @@ class Tables(unittest.TestCase):
         # Registry, Root, Key, Name, Value, Component_; RegLocator, Root, Key, Name, Type
         (value,) = table(MSI, "Registry")
         self.assertEqual(value[1:], ("2", r"Software\Velmora", "InstallFolder", "[INSTALLDIR]", "Program"))
-        self.assertEqual(table(MSI, "AppSearch"), [("INSTALLDIR", "ChosenFolder")])
+        self.assertEqual(table(MSI, "AppSearch"), [("REMEMBEREDDIR", "ChosenFolder")])
         # Raw, in the registry view of the program's architecture.
         self.assertEqual(table(MSI, "RegLocator"),
                          [("ChosenFolder", "2", r"Software\Velmora", "InstallFolder", "18" if ARCH == "x64" else "2")])
@@ -236,9 +241,11 @@ class Tables(unittest.TestCase):
         self.assertEqual(dict(table(MSI, "Property"))["ARPPRODUCTICON"], "velmora.ico")
 
     def test_nothing_else_is_installed(self):
-        for name in ("ServiceInstall", "ServiceControl", "CustomAction", "RemoveFile", "CreateFolder"):
+        for name in ("ServiceInstall", "ServiceControl", "RemoveFile", "CreateFolder"):
             with self.subTest(table=name):
                 self.assertEqual(table(MSI, name), [])
+        # The one custom action sets a property: the remembered folder, where none is given.
+        self.assertEqual([row[:3] for row in table(MSI, "CustomAction")], [("RememberedFolder", "2099", "INSTALLDIR")])
 
     def test_the_package_holds_the_built_program(self):
         with tempfile.TemporaryDirectory() as folder:
@@ -345,17 +352,76 @@ class Upgrade(unittest.TestCase):
         self.assertIsNone(wine.reg_values(rf"{UNINSTALL_KEY}\{product_code(VERSION)}"))
 
 
-def build_package(folder, version):
-    """This package as another version would be: the same source, the version's own ProductCode,
-    finished by the build's own step."""
+class Folders(unittest.TestCase):
+    """A folder given on the command line wins over the one remembered."""
+
+    def test_the_given_folder_wins_over_the_remembered_one(self):
+        folder = pathlib.Path(tempfile.mkdtemp(prefix="velmora-folders-"))
+        self.addCleanup(shutil.rmtree, folder)
+        later = build_package(folder, "1.01")
+        wine = Wine(folder / "prefix")
+        wine.create()
+        self.addCleanup(wine.stop)
+        before = wine.files()
+        remembered, given = r"C:\School\Velmora", r"C:\Учебни програми\Velmora 1"
+        self.assertEqual(wine.msiexec("/i", MSI, f"INSTALLDIR={remembered}").returncode, 0)
+        result = wine.msiexec("/i", later, f"INSTALLDIR={given}")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertTrue(wine.host_path(given + r"\velmora.exe").exists(), "the remembered folder won")
+        self.assertFalse(wine.host_path(remembered).exists(), "the earlier folder stayed")
+        self.assertEqual(wine.msiexec("/x", later).returncode, 0)
+        wine.settle()
+        # Windows Installer leaves the folders above the program's that it made.
+        left = wine.files() - before - {"windows/Installer", "School", "Учебни програми"}
+        self.assertEqual(sorted(left), [])
+
+
+@unittest.skipUnless(ARCH == "x64", "both packages install on a 64-bit Windows only")
+class BothArchitectures(unittest.TestCase):
+    """The 64- and 32-bit packages of one version on one machine: the one installed last replaces
+    the other, and removing them leaves nothing of either."""
+
+    def test_each_replaces_the_other_and_removal_leaves_nothing(self):
+        folder = pathlib.Path(tempfile.mkdtemp(prefix="velmora-both-"))
+        self.addCleanup(shutil.rmtree, folder)
+        packages = {"x64": MSI, "x86": build_package(folder, VERSION, arch="x86")}
+        wine = Wine(folder / "prefix")
+        wine.create()
+        self.addCleanup(wine.stop)
+        before = wine.files()
+        views = {"x64": 64, "x86": 32}
+        programs = {"x64": r"C:\Program Files\Velmora\velmora.exe",
+                    "x86": r"C:\Program Files (x86)\Velmora\velmora.exe"}
+        for first, second in (("x64", "x86"), ("x86", "x64")):
+            with self.subTest(first=first, second=second):
+                for arch in (first, second):
+                    result = wine.msiexec("/i", packages[arch])
+                    self.assertEqual(result.returncode, 0, result.stderr)
+                for arch, installed in ((first, False), (second, True)):
+                    entry = wine.reg_values(rf"{UNINSTALL_KEY}\{product_code(VERSION, arch)}", views[arch])
+                    self.assertEqual(entry is not None, installed, arch)
+                self.assertFalse(wine.host_path(programs[first]).exists())
+                self.assertTrue(wine.host_path(programs[second]).exists())
+                for arch in (first, second):
+                    wine.msiexec("/x", packages[arch])
+                wine.settle()
+                self.assertEqual(sorted(wine.files() - before - {"windows/Installer"}), [])
+                for view in views.values():
+                    self.assertIsNone(wine.reg_values(r"HKLM\Software\Velmora", view), view)
+
+
+def build_package(folder, version, arch=ARCH):
+    """This package as another version or for the other architecture would be: the same source,
+    its own ProductCode, finished by the build's own step."""
     shutil.copy(BUILT_EXE, folder / "velmora.exe")
     shutil.copy(ICON, folder / "velmora.ico")
-    output = folder / f"velmora-{version}.msi"
+    output = folder / f"velmora-{version}-{arch}.msi"
     wxs = SOURCE_DIR / "packaging/windows/velmora.wxs"
-    subprocess.run(["wixl", "--arch", ARCH, "--output", str(output), "-D", f"Version={version}",
-                    "-D", f"ProductCode={product_code(version).strip('{}')}", "-D", "ExeSource=velmora.exe",
-                    "-D", "IconSource=velmora.ico", "-D", f"ProgramFiles={PROGRAM_FILES}",
-                    "-D", f"Win64={'yes' if ARCH == 'x64' else 'no'}", str(wxs)],
+    subprocess.run(["wixl", "--arch", arch, "--output", str(output), "-D", f"Version={version}",
+                    "-D", f"ProductCode={product_code(version, arch).strip('{}')}", "-D", "ExeSource=velmora.exe",
+                    "-D", "IconSource=velmora.ico",
+                    "-D", f"ProgramFiles={'ProgramFiles64Folder' if arch == 'x64' else 'ProgramFilesFolder'}",
+                    "-D", f"Win64={'yes' if arch == 'x64' else 'no'}", str(wxs)],
                    cwd=folder, capture_output=True, check=True)
     subprocess.run(["cmake", f"-DMSI={output}", f"-DWXS={wxs}", f"-DVERSION={version}", "-P",
                     str(SOURCE_DIR / "packaging/windows/finish-package.cmake")], capture_output=True, check=True)

@@ -20,7 +20,7 @@ from desktop import Desktop, Velmora, circle_in, wait_for  # noqa: E402
 EXE = pathlib.Path(os.environ["VELMORA_EXE"])
 MSI = pathlib.Path(os.environ["VELMORA_MSI"])
 SIGN = pathlib.Path(os.environ["VELMORA_SOURCE_DIR"]) / "cmake/sign.cmake"
-PASSWORD = "throwaway"
+PASSWORD = "throwaway-Velmora-7f3a"
 
 
 def run(*args, **kwargs):
@@ -73,6 +73,22 @@ class Signing(unittest.TestCase):
                 verified = self.verify(path)
                 self.assertEqual(verified.returncode, 0, verified.stdout + verified.stderr)
                 self.assertIn("Velmora test signer", verified.stdout)
+
+    @unittest.skipUnless(shutil.which("strace"), "needs strace")
+    def test_the_password_is_in_no_argument_list_and_no_file(self):
+        copy = self.folder / "traced.exe"
+        shutil.copy(EXE, copy)
+        log = self.folder / "trace"
+        result = run("strace", "-f", "-qq", "-s", "4096", "-o", str(log), "-e", "trace=execve", "cmake",
+                     f"-DFILE={copy}", "-P", str(SIGN),
+                     env=dict(os.environ, VELMORA_SIGNING_PKCS12=str(self.pkcs12), VELMORA_SIGNING_PASSWORD=PASSWORD))
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        self.assertEqual(self.verify(copy).returncode, 0)
+        calls = log.read_text()
+        (signing,) = [line for line in calls.splitlines() if "execve(" in line and '"-pkcs12"' in line]
+        self.assertNotIn(PASSWORD, calls)
+        # Read from a stream, not from a file that could be left behind or read by others.
+        self.assertRegex(signing, r'"-readpass", "/dev/(stdin|fd/\d+)"')
 
     def test_a_wrong_password_fails_the_build(self):
         copy = self.folder / "wrong.exe"

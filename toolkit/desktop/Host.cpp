@@ -68,7 +68,8 @@ Host::Host(ProgramDescription program, Desktop& desktop)
     , delivery_(runtime_, { [this] { bringUpToRecords(); }, [this](const RuntimeError& error) { report(error); } })
     , shown_(runtime_.form().records())
     , layers_(layersOf(runtime_.program().window))
-    , timersRunning_(runtime_.form().records().size(), false)
+    , schedules_(runtime_.form().records().size())
+    , accounts_(runtime_.form().records().size())
 {
     // A drawn control is read by its caption where it has no name of its own; one with neither
     // (a strip of colour, the moving circle) is not read at all.
@@ -93,10 +94,8 @@ void Host::build()
     for (std::size_t i = 0; i < controls.size() && !ended(); ++i) {
         const ControlDescription& control = controls[i];
         if (control.kind == ControlKind::Timer) {
-            if (shown_[i].enabled) {
-                timersRunning_[i] = true;
-                desktop_.startTimer(i, std::chrono::milliseconds(control.intervalMs));
-            }
+            if (shown_[i].enabled)
+                startTimer(i);
         } else if (isWindowed(control.kind)) {
             desktop_.createChild({ .index = i,
                 .control = control,
@@ -147,11 +146,26 @@ void Host::click(std::size_t index)
     delivery_.click(controls[index].name, controls[index].element.value_or(0));
 }
 
+void Host::timerWoke(std::size_t index)
+{
+    // A wake-up that was already queued when its timer stopped is none.
+    if (ended() || !timerRunning(index))
+        return;
+    ++accounts_[index].wakeUps;
+    TickSchedule& schedule = *schedules_[index];
+    const auto now = desktop_.now();
+    if (!schedule.due(now))
+        return;
+    schedule.delivered(now);
+    timerDue(index);
+}
+
 void Host::timerDue(std::size_t index)
 {
     // A tick that was already queued when its timer stopped is not delivered.
-    if (ended() || index >= timersRunning_.size() || !timersRunning_[index])
+    if (ended() || !timerRunning(index))
         return;
+    ++accounts_[index].ticks;
     delivery_.tick(window().controls[index].name);
 }
 
@@ -301,7 +315,19 @@ std::optional<std::size_t> Host::indexOf(std::string_view name, std::optional<st
 
 bool Host::timerRunning(std::size_t index) const
 {
-    return index < timersRunning_.size() && timersRunning_[index];
+    return index < schedules_.size() && schedules_[index].has_value();
+}
+
+std::optional<TickSchedule::Clock::time_point> Host::nextDue(std::size_t index) const
+{
+    if (!timerRunning(index))
+        return std::nullopt;
+    return schedules_[index]->next();
+}
+
+Host::TimerAccount Host::timerAccount(std::size_t index) const
+{
+    return index < accounts_.size() ? accounts_[index] : TimerAccount {};
 }
 
 void Host::bringUpToRecords()
@@ -313,14 +339,10 @@ void Host::bringUpToRecords()
         const ControlRecord& now = records[change.index];
         if (now.kind == ControlKind::Timer) {
             // Enabling a running timer keeps its period.
-            if (now.enabled && !timersRunning_[change.index]) {
-                timersRunning_[change.index] = true;
-                desktop_.startTimer(
-                    change.index, std::chrono::milliseconds(window().controls[change.index].intervalMs));
-            } else if (!now.enabled && timersRunning_[change.index]) {
-                timersRunning_[change.index] = false;
-                desktop_.stopTimer(change.index);
-            }
+            if (now.enabled && !timerRunning(change.index))
+                startTimer(change.index);
+            else if (!now.enabled && timerRunning(change.index))
+                stopTimer(change.index);
             continue;
         }
         if (change.geometry)
@@ -343,13 +365,25 @@ void Host::report(const RuntimeError& error)
     desktop_.quit(runtimeErrorExitCode);
 }
 
+void Host::startTimer(std::size_t index)
+{
+    const std::chrono::milliseconds interval(window().controls[index].intervalMs);
+    // The grid starts where the desktop's timer does: it is set once for the run.
+    schedules_[index].emplace(interval).start(desktop_.now());
+    desktop_.startTimer(index, interval);
+}
+
+void Host::stopTimer(std::size_t index)
+{
+    schedules_[index].reset();
+    desktop_.stopTimer(index);
+}
+
 void Host::stopTimers()
 {
-    for (std::size_t i = 0; i < timersRunning_.size(); ++i) {
-        if (timersRunning_[i]) {
-            timersRunning_[i] = false;
-            desktop_.stopTimer(i);
-        }
+    for (std::size_t i = 0; i < schedules_.size(); ++i) {
+        if (timerRunning(i))
+            stopTimer(i);
     }
 }
 

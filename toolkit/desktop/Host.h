@@ -9,12 +9,14 @@
 #include "FormSurface.h"
 #include "Pixels.h"
 #include "Placement.h"
+#include "TickSchedule.h"
 
 #include <core/FormRuntime.h>
 #include <core/WindowDescription.h>
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -128,7 +130,13 @@ public:
     /** The child with the keyboard focus, if one of the window's has it. */
     virtual std::optional<std::size_t> focusedChild() const = 0;
 
-    /** A periodic timer: due every interval from now until stopped; the desktop calls timerDue(). */
+    /** The run's clock, on which the ticks fall due: the one the desktop's timers keep to. */
+    virtual TickSchedule::Clock::time_point now() const = 0;
+    /**
+     * The desktop's own timer, set once for a run: it wakes the host every interval from now until
+     * stopped, with timerWoke(). A desktop whose timers wake only once asks for Host::nextDue()
+     * after each wake-up instead.
+     */
     virtual void startTimer(std::size_t index, std::chrono::milliseconds interval) = 0;
     virtual void stopTimer(std::size_t index) = 0;
 
@@ -178,6 +186,10 @@ public:
 
     // What the desktop reports.
     void click(std::size_t index);
+    /** A timer's wake-up: a tick if one is due on the run's clock, due times missed meanwhile
+     * merged into it. */
+    void timerWoke(std::size_t index);
+    /** A tick delivered now, whatever the schedule says. */
     void timerDue(std::size_t index);
     KeyResult key(const KeyPress& press);
     /** The window closes, or is gone: the program ends with it and no handler runs. */
@@ -211,6 +223,15 @@ public:
     /** The index of a control by name and element, if there is one. */
     std::optional<std::size_t> indexOf(std::string_view name, std::optional<std::int16_t> element = {}) const;
     bool timerRunning(std::size_t index) const;
+    /** While the timer runs: when its next tick falls due. */
+    std::optional<TickSchedule::Clock::time_point> nextDue(std::size_t index) const;
+
+    /** A timer's wake-ups and the ticks they delivered, since the program started. */
+    struct TimerAccount {
+        std::int64_t wakeUps = 0;
+        std::int64_t ticks = 0;
+    };
+    TimerAccount timerAccount(std::size_t index) const;
 
     /** Set once the program is to end: its exit status. */
     bool ended() const noexcept { return exitStatus_.has_value(); }
@@ -219,6 +240,8 @@ public:
 private:
     void bringUpToRecords();
     void report(const RuntimeError& error);
+    void startTimer(std::size_t index);
+    void stopTimer(std::size_t index);
     void stopTimers();
     void end(int status);
     void centre();
@@ -232,7 +255,8 @@ private:
     Delivery delivery_;
     ShownRecords shown_;
     Layers layers_;
-    std::vector<bool> timersRunning_; // by record
+    std::vector<std::optional<TickSchedule>> schedules_; // by record; set while the timer runs
+    std::vector<TimerAccount> accounts_; // by record
     CircleRaster raster_;
     std::optional<int> exitStatus_;
     std::optional<std::size_t> lastFocus_;

@@ -30,6 +30,12 @@ public:
     }
     /** The next due time. */
     Clock::time_point next() const noexcept { return origin_ + interval_ * (passed_ + 1); }
+    /**
+     * Whether a wake-up at now is a tick: at or after the next due time, or a hair before it, as a
+     * desktop's timer that counts on a clock of its own may wake. A wake-up soon after a tick that
+     * merged missed due times, queued while the program was busy, is none.
+     */
+    bool due(Clock::time_point now) const noexcept { return now + interval_ / 20 >= next(); }
     /** A tick is delivered at now: the next due time is the first on the grid after it. */
     void delivered(Clock::time_point now) noexcept
     {

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QLibraryInfo>
 #include <QString>
 #include <QTranslator>
@@ -61,6 +62,10 @@ void choosePlatform()
         qputenv("QT_QPA_PLATFORM", wayland ? "xcb;wayland" : "xcb");
     else if (wayland)
         qputenv("QT_QPA_PLATFORM", "wayland");
+    else
+        // With no display named, Qt would try Wayland's default socket, and libwayland would
+        // complain in English before the program says what is missing.
+        qputenv("QT_QPA_PLATFORM", "xcb");
 }
 
 struct HeldMessage {
@@ -123,14 +128,18 @@ QString startupFailure(const QString& fatal)
 
 // Until the window is shown, the platform's messages are held back, and a fatal one becomes one
 // plain line and a clean exit instead of an abort with a core.
+[[noreturn]] void failStartup(const QString& what)
+{
+    const QByteArray line = what.toLocal8Bit() + '\n';
+    // Nothing else is written now, and a closed pipe only makes this fail.
+    [[maybe_unused]] const auto written = write(STDERR_FILENO, line.constData(), std::size_t(line.size()));
+    std::_Exit(startupFailureExitCode);
+}
+
 void startupMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    if (type == QtFatalMsg) {
-        const QByteArray line = startupFailure(message).toLocal8Bit() + '\n';
-        // Nothing else is written now, and a closed pipe only makes this fail.
-        [[maybe_unused]] const auto written = write(STDERR_FILENO, line.constData(), std::size_t(line.size()));
-        std::_Exit(startupFailureExitCode);
-    }
+    if (type == QtFatalMsg)
+        failStartup(startupFailure(message));
     heldMessages.push_back({ type, context.category, message });
 }
 
@@ -153,8 +162,8 @@ void endStartup()
 // paths set before the application are amended by it: it adds its own folder, and takes out again
 // what was taken out of the list it started from. So that folder is put in that list, through
 // QT_PLUGIN_PATH, and taken out; the user's QT_PLUGIN_PATH is not searched either, and is given
-// back once the application exists. Read before the application, qt.conf does not move the
-// installed folder.
+// back once the application exists. Qt's folders come from the qt.conf compiled into the program
+// (qt.conf.in), which Qt reads before one beside the program, so a planted one moves none of them.
 class PluginSearch {
 public:
     PluginSearch()
@@ -202,6 +211,11 @@ int runProgram(int& argc, char** argv, ProgramDescription program)
     previousHandler = qInstallMessageHandler(startupMessages);
     QApplication application(argc, argv);
     pluginSearch.done();
+    // The window's texts are Bulgarian: without a font that has Cyrillic every one would show as
+    // boxes, so the user is told instead. (Qt lists its generic families even with no font at all,
+    // for Latin only.)
+    if (QFontDatabase::families(QFontDatabase::Cyrillic).isEmpty())
+        failStartup(QStringLiteral("Velmora: няма нито един шрифт на кирилица, с който да се покажат текстовете"));
     installQtTranslations();
     QApplication::setApplicationName(QString::fromStdString(program.window.name));
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -35,6 +36,8 @@ bool print(std::FILE* stream, const QString& message)
 // failure, as command-line tools do.
 int answer(const QString& command, const QString& message)
 {
+    // A pipe whose reader is gone gives an error to report, not a silent death by signal.
+    std::signal(SIGPIPE, SIG_IGN);
     if (print(stdout, message))
         return 0;
     const int error = errno;

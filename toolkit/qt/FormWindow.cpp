@@ -302,8 +302,13 @@ public:
     }
     void focusChild(std::size_t index) override
     {
-        if (QWidget* child = children[index])
-            child->setFocus(Qt::OtherFocusReason);
+        QWidget* child = children[index];
+        if (!child)
+            return;
+        // The host moves the focus for Tab itself, where Qt would have marked a change by the
+        // keyboard; without the mark the style draws no focus frame.
+        window_.setAttribute(Qt::WA_KeyboardFocusChange);
+        child->setFocus(Qt::TabFocusReason);
     }
     std::optional<std::size_t> focusedChild() const override
     {
@@ -314,17 +319,19 @@ public:
         return std::size_t(found - children.begin());
     }
 
+    // Qt's monotonic clock, as its timers keep to it.
+    desktop::TickSchedule::Clock::time_point now() const override { return desktop::TickSchedule::Clock::now(); }
     void startTimer(std::size_t index, std::chrono::milliseconds interval) override
     {
         QTimer*& timer = timers[index];
         if (!timer) {
             timer = new QTimer(&window_);
             timer->setObjectName(fromUtf8(window_.host().window().controls[index].name));
+            // Kept to its grid of intervals by Qt, to the millisecond.
             timer->setTimerType(Qt::PreciseTimer);
-            connect(timer, &QTimer::timeout, &window_, [this, index] { window_.host().timerDue(index); });
+            connect(timer, &QTimer::timeout, &window_, [this, index] { window_.host().timerWoke(index); });
         }
-        timer->setInterval(interval);
-        timer->start();
+        timer->start(interval);
     }
     void stopTimer(std::size_t index) override
     {

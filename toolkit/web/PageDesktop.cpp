@@ -50,7 +50,6 @@ PageDesktop::PageDesktop(ProgramDescription program)
 
 void PageDesktop::start()
 {
-    schedules_.resize(host_.window().controls.size());
     host_.build();
     for (const desktop::AccessibleItem& drawn : host_.drawnItems())
         velmora_page_add_drawn(int(drawn.index), drawn.name.c_str(), drawn.description.c_str());
@@ -153,42 +152,36 @@ std::optional<std::size_t> PageDesktop::focusedChild() const
     return index < 0 ? std::nullopt : std::optional<std::size_t>(std::size_t(index));
 }
 
-void PageDesktop::startTimer(std::size_t index, std::chrono::milliseconds interval)
+desktop::TickSchedule::Clock::time_point PageDesktop::now() const
 {
-    auto& schedule = schedules_[index];
-    schedule.emplace(interval);
-    schedule->start(desktop::TickSchedule::Clock::now());
+    return desktop::TickSchedule::Clock::now();
+}
+
+void PageDesktop::startTimer(std::size_t index, std::chrono::milliseconds)
+{
     scheduleTimer(index);
 }
 
 void PageDesktop::stopTimer(std::size_t index)
 {
-    schedules_[index].reset();
     velmora_page_timer_clear(int(index));
 }
 
 void PageDesktop::scheduleTimer(std::size_t index)
 {
-    const auto wait
-        = std::chrono::duration<double, std::milli>(schedules_[index]->next() - desktop::TickSchedule::Clock::now());
+    const auto due = host_.nextDue(index);
+    if (!due)
+        return;
+    const auto wait = std::chrono::duration<double, std::milli>(*due - now());
     velmora_page_timer_set(int(index), std::max(0.0, std::ceil(wait.count())));
 }
 
 void PageDesktop::timerFell(std::size_t index)
 {
-    if (index >= schedules_.size() || !schedules_[index])
-        return;
-    const auto now = desktop::TickSchedule::Clock::now();
-    // The page's timer may fall a fraction early on the run's own clock.
-    if (now < schedules_[index]->next()) {
-        scheduleTimer(index);
-        return;
-    }
-    // Due times missed while the page was in the background are merged into this one tick.
-    schedules_[index]->delivered(now);
-    host_.timerDue(index);
-    if (schedules_[index])
-        scheduleTimer(index);
+    // The page's timers wake once: the next is set for the host's next due time, after a tick
+    // and after a wake-up a fraction early on the run's own clock alike.
+    host_.timerWoke(index);
+    scheduleTimer(index);
 }
 
 void PageDesktop::invalidate(const desktop::PixelRect& area)
@@ -312,10 +305,7 @@ void PageDesktop::showErrorBox(const std::string& caption, const std::string& te
 
 void PageDesktop::quit(int status)
 {
-    for (std::size_t i = 0; i < schedules_.size(); ++i) {
-        if (schedules_[i])
-            stopTimer(i);
-    }
+    // The host has stopped the timers before it ends the program.
     velmora_page_quit(status);
 }
 

@@ -49,6 +49,7 @@ public:
     void stackChildren(const std::vector<std::size_t>& frontToBack) override;
     void focusChild(std::size_t index) override;
     std::optional<std::size_t> focusedChild() const override;
+    desktop::TickSchedule::Clock::time_point now() const override;
     void startTimer(std::size_t index, std::chrono::milliseconds interval) override;
     void stopTimer(std::size_t index) override;
     void invalidate(const desktop::PixelRect& area) override;
@@ -69,7 +70,6 @@ private:
 
     desktop::Host host_;
     Surface surface_;
-    std::vector<std::optional<desktop::TickSchedule>> schedules_; // by control; running while set
     desktop::PixelSize client_;
     int fontPixels_ = 0;
     double ratio_ = 1.0; // device pixels per CSS pixel, the fit to a small viewport included

@@ -15,7 +15,7 @@ namespace {
 
 constexpr wchar_t windowClass[] = L"VelmoraForm";
 constexpr wchar_t pictureClass[] = L"VelmoraPicture";
-// A timer's due time, posted to the window with the timer's control index as wParam; a window
+// A timer's period, posted to the window with the timer's control index as wParam; a window
 // timer that stands in for a waitable one has that index as its id.
 constexpr UINT tickMessage = WM_APP + 1;
 
@@ -332,6 +332,12 @@ void FormWindow::startTimer(std::size_t index, std::chrono::milliseconds interva
     timer->start();
 }
 
+desktop::TickSchedule::Clock::time_point FormWindow::now() const
+{
+    // The performance counter; the timers count on the system's interrupt time, a hair apart from it.
+    return desktop::TickSchedule::Clock::now();
+}
+
 void FormWindow::stopTimer(std::size_t index)
 {
     if (TickTimer* timer = timers_[index].get())
@@ -481,8 +487,7 @@ LRESULT FormWindow::onMessage(HWND window, UINT message, WPARAM wParam, LPARAM l
     case tickMessage:
     case WM_TIMER:
         if (wParam < timers_.size() && timers_[wParam]) {
-            if (timers_[wParam]->takeDue())
-                host_.timerDue(wParam);
+            host_.timerWoke(wParam);
             return 0;
         }
         break;

@@ -4,9 +4,6 @@
 
 #include "TickTimer.h"
 
-#include <algorithm>
-#include <chrono>
-
 #ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
 #define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
 #endif
@@ -14,7 +11,7 @@
 namespace velmora::toolkit::win32 {
 
 TickTimer::TickTimer(int intervalMs, HWND window, UINT message, UINT_PTR id, Kind preferred)
-    : schedule_(std::chrono::milliseconds(intervalMs))
+    : intervalMs_(intervalMs)
     , window_(window)
     , message_(message)
     , id_(id)
@@ -52,14 +49,18 @@ void CALLBACK TickTimer::signalled(void* timer, BOOLEAN)
     PostMessageW(self->window_, self->message_, self->id_, 0);
 }
 
-void TickTimer::start(desktop::TickSchedule::Clock::time_point now)
+void TickTimer::start()
 {
-    // Enabling a running timer keeps its period.
-    if (active_)
-        return;
     active_ = true;
-    schedule_.start(now);
-    arm();
+    if (!handle_) {
+        SetTimer(window_, id_, UINT(intervalMs_), nullptr);
+        return;
+    }
+    // Relative due times are negative, in 100-nanosecond units; the period is in milliseconds,
+    // kept by the system from one due time to the next, so it is set once for the run.
+    LARGE_INTEGER due;
+    due.QuadPart = -10'000LL * intervalMs_;
+    SetWaitableTimer(handle_, &due, intervalMs_, nullptr, nullptr, FALSE);
 }
 
 void TickTimer::stop()
@@ -69,38 +70,6 @@ void TickTimer::stop()
         CancelWaitableTimer(handle_);
     else if (window_)
         KillTimer(window_, id_);
-}
-
-bool TickTimer::takeDue()
-{
-    if (!active_)
-        return false;
-    const auto now = desktop::TickSchedule::Clock::now();
-    if (now < schedule_.next()) {
-        // Left from before a stop and a start, or a wake-up a hair before the clock's due time:
-        // the timer is armed again for the due time, which posts once more.
-        arm();
-        return false;
-    }
-    schedule_.delivered(now);
-    arm();
-    return true;
-}
-
-void TickTimer::arm()
-{
-    using namespace std::chrono;
-    const auto wait = duration_cast<nanoseconds>(schedule_.next() - desktop::TickSchedule::Clock::now());
-    if (!handle_) {
-        // Window timers wake no sooner than USER_TIMER_MINIMUM; one that is late is due at the next.
-        const auto ms = std::max<long long>(USER_TIMER_MINIMUM, (wait.count() + 999'999) / 1'000'000);
-        SetTimer(window_, id_, UINT(ms), nullptr);
-        return;
-    }
-    // Relative due times are negative, in 100-nanosecond units; one already past falls due at once.
-    LARGE_INTEGER due;
-    due.QuadPart = -std::max<long long>(1, wait.count() / 100);
-    SetWaitableTimer(handle_, &due, 0, nullptr, nullptr, FALSE);
 }
 
 } // namespace velmora::toolkit::win32

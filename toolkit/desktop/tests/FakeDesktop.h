@@ -31,6 +31,7 @@ public:
     std::vector<ArgbImage> coverage; // what drawCoverage was given
     std::optional<int> quitStatus;
     std::vector<NewChild> children; // what createChild was given
+    TickSchedule::Clock::time_point clock {}; // the run's clock, set by the test
 
     /** The lines that begin with the prefix, and only those. */
     std::vector<std::string> linesOf(const std::string& prefix) const
@@ -88,6 +89,7 @@ public:
         log.push_back("focus " + std::to_string(index));
     }
     std::optional<std::size_t> focusedChild() const override { return focus; }
+    TickSchedule::Clock::time_point now() const override { return clock; }
     void startTimer(std::size_t index, std::chrono::milliseconds interval) override
     {
         log.push_back("start " + std::to_string(index) + " every " + std::to_string(interval.count()));

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -191,6 +193,80 @@ TEST(Timer, EnablingARunningTimerKeepsItsPeriodAndATickAfterItStoppedIsNotDelive
     EXPECT_EQ(ticks, 1);
     EXPECT_EQ(hosted.desktop.linesOf("stop"), Lines { "stop 2" });
     EXPECT_FALSE(hosted.host->timerRunning(timer));
+}
+
+// A run of 501 ticks against the run's clock, on a desktop whose own timer wakes the host every
+// period, each wake-up as late as the case says (early where negative).
+struct RunCase {
+    const char* name;
+    std::chrono::milliseconds (*lateness)(int wakeUp);
+    int wakeUps; // over the whole run
+    std::chrono::milliseconds lastTick; // from the press
+};
+
+class WholeRun : public testing::TestWithParam<RunCase> { };
+
+TEST_P(WholeRun, OneWakeUpATickWithMissedDueTimesMergedAndTheTimerSetOnce)
+{
+    using namespace std::chrono_literals;
+    int ticks = 0;
+    TickSchedule::Clock::time_point last {};
+    Hosted* running = nullptr;
+    ProgramDescription described = program();
+    described.onTimer = [&](Form& form) {
+        last = running->desktop.clock;
+        if (++ticks == 501)
+            form.control("Timer1").setEnabled(false);
+    };
+    Hosted hosted(std::move(described));
+    running = &hosted;
+    hosted.started();
+    const auto pressed = TickSchedule::Clock::time_point {} + 3s;
+    hosted.desktop.clock = pressed;
+    hosted.host->click(button);
+    int wakeUp = 0;
+    while (hosted.host->timerRunning(timer) && wakeUp < 1000) {
+        ++wakeUp;
+        hosted.desktop.clock = std::max(hosted.desktop.clock, pressed + wakeUp * 100ms + GetParam().lateness(wakeUp));
+        hosted.host->timerWoke(timer);
+    }
+    EXPECT_EQ(ticks, 501);
+    EXPECT_EQ(hosted.host->timerAccount(timer).wakeUps, GetParam().wakeUps);
+    EXPECT_EQ(hosted.host->timerAccount(timer).ticks, 501);
+    EXPECT_EQ(last - pressed, GetParam().lastTick);
+    EXPECT_EQ(hosted.desktop.linesOf("start"), Lines { "start 2 every 100" });
+}
+
+INSTANTIATE_TEST_SUITE_P(Lateness, WholeRun,
+    testing::Values(RunCase { "OnTime", [](int) { return std::chrono::milliseconds(0); }, 501, std::chrono::milliseconds(50100) },
+        // A desktop's timer on a clock of its own wakes a hair early as well as late.
+        RunCase { "EarlyByAHairAndLate", [](int k) { return std::chrono::milliseconds(k % 10 - 2); }, 501,
+            std::chrono::milliseconds(50099) },
+        // Busy for 350 ms: three wake-ups queued, then given all at once; they are one tick.
+        RunCase { "Busy", [](int k) { return std::chrono::milliseconds(k >= 10 && k <= 12 ? (13 - k) * 100 - 50 : 0); },
+            503, std::chrono::milliseconds(50300) }),
+    [](const testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
+
+TEST(Timer, ADesktopWhoseTimersWakeOnceAsksForTheNextDueTimeOnTheGrid)
+{
+    using namespace std::chrono_literals;
+    ProgramDescription described = program();
+    described.onTimer = [](Form&) { };
+    Hosted hosted(std::move(described));
+    hosted.started();
+    const auto pressed = TickSchedule::Clock::time_point {} + 3s;
+    hosted.desktop.clock = pressed;
+    hosted.host->click(button);
+    EXPECT_EQ(hosted.host->nextDue(timer), pressed + 100ms);
+    // Woken 30 ms late, then 20 ms early: the first is a tick, the second none.
+    for (const auto at : { pressed + 130ms, pressed + 180ms }) {
+        hosted.desktop.clock = at;
+        hosted.host->timerWoke(timer);
+        EXPECT_EQ(hosted.host->nextDue(timer), pressed + 200ms);
+    }
+    EXPECT_EQ(hosted.host->timerAccount(timer).ticks, 1);
+    hosted.host->close();
+    EXPECT_EQ(hosted.host->nextDue(timer), std::nullopt);
 }
 
 struct KeyCase {

@@ -114,6 +114,20 @@ private Q_SLOTS:
         QVERIFY(!timer()->isActive());
     }
 
+    void wakesOnceATickOverAStretchOfARun()
+    {
+        if (window->devicePixelRatioF() != 1.0)
+            QSKIP("the timer is the same at every scale");
+        const std::size_t index = velmora::tests::indexOf(*window, "Timer1");
+        window->host().click(velmora::tests::indexOf(*window, "Command1", 0));
+        // Counted by the program itself, however slowly the machine runs it.
+        while (window->host().timerAccount(index).ticks < 3 && window->host().timerAccount(index).wakeUps < 100)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        const auto account = window->host().timerAccount(index);
+        QCOMPARE(account.ticks, 3);
+        QVERIFY2(account.wakeUps <= account.ticks + 1, qPrintable(QStringLiteral("%1 wake-ups").arg(account.wakeUps)));
+    }
+
     void usesTheWindowFont()
     {
         const QFontInfo info(control("Text1", 0)->font());

@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
 
@@ -235,26 +234,37 @@ TEST_F(Win32Window, KeepsItsOwnWindowProcedureAndForgetsTheWindowWhenItIsDestroy
     PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
 }
 
+TEST_F(Win32Window, ItsTimerWakesOnceATickOverAStretchOfARun)
+{
+    clickStart();
+    // Counted by the program itself, however slowly the machine runs it: wake-ups queued while
+    // it was busy may come two to a tick, a timer set too often brings ten.
+    MSG message {};
+    while (window->host().timerAccount(timer()).ticks < 10 && window->host().timerAccount(timer()).wakeUps < 200
+        && GetMessageW(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    const auto account = window->host().timerAccount(timer());
+    EXPECT_EQ(account.ticks, 10);
+    EXPECT_LE(account.wakeUps, 2 * account.ticks);
+}
+
 TEST(TickTimer, WithoutAWaitableTimerWakesTheLoopWithAWindowTimerInsteadOfSpinning)
 {
     using velmora::toolkit::win32::TickTimer;
-    using Clock = std::chrono::steady_clock;
     const HWND owner = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
     ASSERT_NE(owner, nullptr);
     {
         TickTimer timer(100, owner, WM_APP, 7, TickTimer::Kind::WindowTimer);
         // No waitable timer: the loop waits for messages alone, WM_TIMER among them.
         EXPECT_EQ(timer.kind(), TickTimer::Kind::WindowTimer);
-        // Started as if 150 ms ago: one tick is due now, the next only on the grid after it.
-        timer.start(Clock::now() - std::chrono::milliseconds(150));
-        EXPECT_TRUE(timer.takeDue());
-        EXPECT_FALSE(timer.takeDue());
-        // A window timer is armed for the next due time; it is there to be killed.
+        timer.start();
+        // A window timer is set for the run; it is there to be killed.
         EXPECT_TRUE(KillTimer(owner, 7));
         timer.start();
         timer.stop();
         EXPECT_FALSE(KillTimer(owner, 7));
-        EXPECT_FALSE(timer.takeDue());
     }
     {
         TickTimer timer(100, owner, WM_APP, 8);

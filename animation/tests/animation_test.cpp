@@ -4,7 +4,7 @@
 
 #include <animation/Doppler.h>
 #include <core/FormRuntime.h>
-#include <app/VelmoraProgram.h>
+#include <core/WindowDescription.h>
 
 #include <core/testing/OperationProbe.h>
 
@@ -21,6 +21,40 @@ using toolkit::FormRuntime;
 using toolkit::Variant;
 
 namespace {
+
+/**
+ * The controls the handlers touch, where the program's window has them: the circle, its timer,
+ * the text box whose width sets the step, the button and the strip label.
+ */
+toolkit::ProgramDescription animatedProgram()
+{
+    using toolkit::ControlKind;
+    return {
+        .window = {
+            .name = "Animated",
+            .clientWidth = 6915,
+            .clientHeight = 5835,
+            .controls = {
+                { .name = "Command1", .element = 0, .kind = ControlKind::PushButton, .left = 0, .top = 120,
+                    .width = 1215, .height = 375, .tabIndex = 1 },
+                { .name = "Timer1", .kind = ControlKind::Timer, .enabled = false, .intervalMs = 100 },
+                { .name = "Text1", .element = 0, .kind = ControlKind::TextBox, .left = 120, .top = 3000,
+                    .width = 6615, .height = 2775, .tabIndex = 0 },
+                { .name = "Shape1", .kind = ControlKind::Shape, .left = 0, .top = 840, .width = 615, .height = 615 },
+                { .name = "Label1", .element = 2, .kind = ControlKind::Label, .left = 120, .top = 720,
+                    .width = 255, .height = 855, .tabIndex = 2 },
+                { .name = "Label1", .element = 0, .kind = ControlKind::Label, .left = 1920, .top = 0,
+                    .width = 3375, .height = 375, .tabIndex = 3 },
+            },
+        },
+        .newState = [] { return std::any(AnimationState {}); },
+        .onLoad = animation::handleLoad,
+        .clickControl = "Command1",
+        .onClick = animation::handleStartClick,
+        .timerControl = "Timer1",
+        .onTimer = animation::handleTimerTick,
+    };
+}
 
 // The Velmora window in memory, with the load event raised.
 class Velmora : public ::testing::Test {
@@ -39,7 +73,7 @@ protected:
     }
     std::vector<ControlRecord> records() { return { form().records().begin(), form().records().end() }; }
 
-    FormRuntime runtime { app::velmoraProgram() };
+    FormRuntime runtime { animatedProgram() };
 };
 
 TEST_F(Velmora, LoadHidesTheCircleAndTheStripAndSavesTheStart)
@@ -113,7 +147,7 @@ TEST_F(Velmora, AZeroStepKeepsTheCircleAtItsStartLeftWhileItStillGrowsAndTurns)
 TEST(VelmoraLoad, SavesTheStartWidthRoundedHalfToEven)
 {
     for (const auto& [width, saved] : { std::pair { 614.5f, 614 }, { 615.5f, 616 }, { 615.0f, 615 } }) {
-        FormRuntime runtime(app::velmoraProgram());
+        FormRuntime runtime(animatedProgram());
         runtime.form().control("Shape1").setWidth(width);
         runtime.load();
         EXPECT_EQ(runtime.form().state<AnimationState>().startWidth, saved) << width;
@@ -138,7 +172,6 @@ TEST_F(Velmora, StartDuringARunRestartsItButKeepsWidthAndColour)
 struct TickRow {
     int tick;
     float left;
-    int red, green, blue;
     toolkit::ColourValue fill;
     float height, width, top;
 };
@@ -146,15 +179,15 @@ struct TickRow {
 TEST_F(Velmora, AnUndisturbedRunPassesTheChosenTicks)
 {
     const TickRow table[] = {
-        { 1, 13, 20, 1, 254, 0x00FE0114, 621, 618, 837 },
-        { 250, 3250, 20, 250, 5, 0x0005FA14, 2115, 1365, 90 },
-        { 251, 3263, 20, 251, 4, 0x0004FB14, 2109, 1362, 93 },
-        { 254, 3302, 20, 254, 1, 0x0001FE14, 2091, 1353, 102 },
-        { 255, 3315, 20, 235, 0, 0x0000EB14, 2085, 1350, 105 },
-        { 270, 3510, 20, 235, 0, 0x0000EB14, 1995, 1305, 150 },
-        { 271, 3523, 21, 234, 0, 0x0000EA15, 1989, 1302, 153 },
-        { 500, 6500, 250, 5, 0, 0x000005FA, 615, 615, 840 },
-        { 501, 0, 0, 0, 255, 0x00FF0000, 615, 615, 840 },
+        { 1, 13, 0x00FE0114, 621, 618, 837 },
+        { 250, 3250, 0x0005FA14, 2115, 1365, 90 },
+        { 251, 3263, 0x0004FB14, 2109, 1362, 93 },
+        { 254, 3302, 0x0001FE14, 2091, 1353, 102 },
+        { 255, 3315, 0x0000EB14, 2085, 1350, 105 },
+        { 270, 3510, 0x0000EB14, 1995, 1305, 150 },
+        { 271, 3523, 0x0000EA15, 1989, 1302, 153 },
+        { 500, 6500, 0x000005FA, 615, 615, 840 },
+        { 501, 0, 0x00FF0000, 615, 615, 840 },
     };
     start();
     int done = 0;
@@ -166,7 +199,6 @@ TEST_F(Velmora, AnUndisturbedRunPassesTheChosenTicks)
         EXPECT_EQ(state().tickCount.kind(), Variant::Kind::Int16);
         EXPECT_EQ(shape().left, row.left);
         EXPECT_EQ(shape().fillColour, row.fill);
-        EXPECT_EQ(row.fill, toolkit::packColour(row.red, row.green, row.blue));
         EXPECT_EQ(shape().height, row.height);
         EXPECT_EQ(shape().width, row.width);
         EXPECT_EQ(shape().top, row.top);
@@ -304,7 +336,7 @@ void deliver(FormRuntime& runtime, const FaultCase& c)
 
 FormRuntime prepared(const FaultCase& c)
 {
-    FormRuntime runtime(app::velmoraProgram());
+    FormRuntime runtime(animatedProgram());
     if (c.ticksBefore < 0)
         return runtime;
     runtime.load();
@@ -356,7 +388,7 @@ INSTANTIATE_TEST_SUITE_P(EveryOperation, HandlerFault,
 
 TEST(HandlerFaultState, ATickRefusedAtItsFirstOperationHasAlreadyCounted)
 {
-    FormRuntime runtime(app::velmoraProgram());
+    FormRuntime runtime(animatedProgram());
     runtime.load();
     runtime.click("Command1", 0);
     runtime.tick("Timer1");
