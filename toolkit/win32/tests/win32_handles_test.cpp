@@ -31,26 +31,26 @@ DWORD gdiObjects()
     return live;
 }
 
+BOOL CALLBACK countWindow(HWND, LPARAM counted)
+{
+    ++*reinterpret_cast<DWORD*>(counted);
+    return TRUE;
+}
+
+BOOL CALLBACK countWithChildren(HWND window, LPARAM counted)
+{
+    countWindow(window, counted);
+    EnumChildWindows(window, &countWindow, counted);
+    return TRUE;
+}
+
 // The windows of this thread, children included: the USER objects that a binding makes most.
 DWORD userObjects()
 {
     if (const DWORD counted = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS))
         return counted;
     DWORD windows = 0;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM counted) {
-            ++*reinterpret_cast<DWORD*>(counted);
-            EnumChildWindows(
-                window,
-                [](HWND, LPARAM inner) {
-                    ++*reinterpret_cast<DWORD*>(inner);
-                    return TRUE;
-                },
-                counted);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&windows));
+    EnumThreadWindows(GetCurrentThreadId(), &countWithChildren, reinterpret_cast<LPARAM>(&windows));
     return windows;
 }
 
