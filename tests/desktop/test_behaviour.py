@@ -33,7 +33,7 @@ def cases(table):
             for control in row["controls"]:
                 yield row, {"control": control}
             continue
-        if "look" in row or "close" in row:
+        if "look" in row or "close" in row or "restart" in row:
             yield row, {}
             continue
         if "click" in row:
@@ -98,7 +98,10 @@ class Behaviour(DesktopTestCase):
 
     def assert_run(self):
         type(self).dirty = True
-        wait_for(lambda: self.circle_left() is not None, timeout=10, what="a run")
+        try:
+            wait_for(lambda: self.circle_left() is not None, timeout=10, what="a run")
+        except TimeoutError:
+            self.fail("no run started")
 
     def assert_nothing(self):
         # Long enough for a tick or two, had a run started; the run's circle would show.
@@ -113,6 +116,16 @@ class Behaviour(DesktopTestCase):
         if "look" in row:
             getattr(self, "look_" + row["look"])(row, case)
             type(self).dirty = False
+            return
+        if "restart" in row:
+            start = self.table["places"]["Command1"]
+            app.click(*start)
+            on_its_way = wait_for(lambda: (self.circle_left() or 0) >= 12 and self.circle_left(), timeout=30,
+                                  what="the circle on its way")
+            app.click(*start)
+            # A restart keeps the circle's grown width; its left edge tells that it went back.
+            wait_for(lambda: (self.circle_left() or 0) < on_its_way - 6, timeout=30, what="the restart")
+            type(self).dirty = True
             return
         if "close" in row:
             app.click(*self.table["places"]["Command1"])
@@ -163,8 +176,7 @@ class Behaviour(DesktopTestCase):
                           max(y for _, y in filled) + 1), (left, top, right, bottom), "the label's box")
         ink = [x for x, y in around if left <= x < right and top <= y < bottom and sum(shot.at(x, y)) < 384]
         self.assertTrue(ink, "no caption")
-        # Where in the box the ink falls is the desktop's text renderer's; it is not cut off.
-        self.assertTrue(min(ink) > left and max(ink) < right - 1, "the caption reaches the label's edge")
+        self.assertEqual([min(ink) - left, right - 1 - max(ink)], row["margins"][DESKTOP], "the caption's margins")
 
     def window_icons(self):
         out = self.desktop.run("xprop", "-notype", "-id", self.app.window, "32c", "_NET_WM_ICON")

@@ -17,7 +17,7 @@ import time
 import unittest
 
 from fresh_root import (IN_FRESH_ROOT, LOCK, ROOT_ENV, FreshDebianTestCase, in_root, machine_release, mounted_anywhere,
-                        processes_in, remove_left_roots, run_until_done, sources)
+                        processes_in, remove, remove_left_roots, run_until_done, sources)
 
 BUILD = os.environ["VELMORA_BUILD_DIR"]
 SOURCE = os.environ["VELMORA_SOURCE_DIR"]
@@ -144,7 +144,8 @@ class Interrupted(unittest.TestCase):
 
     @classmethod
     def tearDownClass(cls):
-        shutil.rmtree(cls.parent)
+        # Never through a mount that a failed case left.
+        remove(cls.parent)
 
     def start(self, phase, workload="sleep 600"):
         env = dict(os.environ, VELMORA_FRESH_ROOTS=self.roots, VELMORA_RELEASE_WORKLOAD=workload)

@@ -206,7 +206,7 @@ class Tables(unittest.TestCase):
     def test_the_chosen_folder_is_stored_and_found_again_by_an_upgrade(self):
         # Registry, Root, Key, Name, Value, Component_; RegLocator, Root, Key, Name, Type
         (value,) = table(MSI, "Registry")
-        self.assertEqual(value[1:], ("2", r"Software\Velmora", "InstallFolder", "[INSTALLDIR]", "Program"))
+        self.assertEqual(value[1:], ("2", r"Software\Velmora", "InstallFolder", "[INSTALLDIR]", "ChosenFolder"))
         self.assertEqual(table(MSI, "AppSearch"), [("REMEMBEREDDIR", "ChosenFolder")])
         # Raw, in the registry view of the program's architecture.
         self.assertEqual(table(MSI, "RegLocator"),
@@ -219,8 +219,8 @@ class Tables(unittest.TestCase):
         platform = subprocess.run(["msiinfo", "suminfo", str(MSI)], capture_output=True, text=True,
                                   check=True).stdout
         self.assertRegex(platform, r"Template: " + ("x64" if ARCH == "x64" else "Intel") + r";")
-        (component,) = table(MSI, "Component")
-        self.assertEqual(int(component[3]) & 256 != 0, ARCH == "x64", "msidbComponentAttributes64bit")
+        for component in table(MSI, "Component"):
+            self.assertEqual(int(component[3]) & 256 != 0, ARCH == "x64", "msidbComponentAttributes64bit")
 
     def test_the_program_goes_to_its_own_folder_in_program_files(self):
         # File, Component_, FileName, ...; Component, ComponentId, Directory_, ...
@@ -229,7 +229,9 @@ class Tables(unittest.TestCase):
         components = {row[0]: row for row in table(MSI, "Component")}
         directories = {row[0]: row for row in table(MSI, "Directory")}
         folder = directories[components[files[0][1]][2]]
-        self.assertEqual((folder[2], folder[1]), ("Velmora", PROGRAM_FILES))
+        # In the folder above it, which is Program Files itself unless a folder is given.
+        above = directories[folder[1]]
+        self.assertEqual((folder[2], above[2], above[1]), ("Velmora", ".", PROGRAM_FILES))
 
     def test_the_shortcut_starts_the_program_with_its_icon(self):
         # Shortcut, Directory_, Name, Component_, Target, Arguments, Description, Hotkey, Icon_, ...
@@ -244,8 +246,10 @@ class Tables(unittest.TestCase):
         for name in ("ServiceInstall", "ServiceControl", "RemoveFile", "CreateFolder"):
             with self.subTest(table=name):
                 self.assertEqual(table(MSI, name), [])
-        # The one custom action sets a property: the remembered folder, where none is given.
-        self.assertEqual([row[:3] for row in table(MSI, "CustomAction")], [("RememberedFolder", "2099", "INSTALLDIR")])
+        # Custom actions only set properties: the remembered folder where none is given, and the
+        # folder above it.
+        self.assertEqual(sorted(row[:3] for row in table(MSI, "CustomAction")),
+                         [("FolderAbove", "2099", "INSTALLPARENT"), ("RememberedFolder", "2099", "INSTALLDIR")])
 
     def test_the_package_holds_the_built_program(self):
         with tempfile.TemporaryDirectory() as folder:
@@ -353,9 +357,10 @@ class Upgrade(unittest.TestCase):
 
 
 class Folders(unittest.TestCase):
-    """A folder given on the command line wins over the one remembered."""
+    """A folder given on the command line wins over the one remembered; removal leaves no folder
+    that the install made."""
 
-    def test_the_given_folder_wins_over_the_remembered_one(self):
+    def test_the_given_folder_wins_and_removal_leaves_no_folder_it_made(self):
         folder = pathlib.Path(tempfile.mkdtemp(prefix="velmora-folders-"))
         self.addCleanup(shutil.rmtree, folder)
         later = build_package(folder, "1.01")
@@ -371,8 +376,7 @@ class Folders(unittest.TestCase):
         self.assertFalse(wine.host_path(remembered).exists(), "the earlier folder stayed")
         self.assertEqual(wine.msiexec("/x", later).returncode, 0)
         wine.settle()
-        # Windows Installer leaves the folders above the program's that it made.
-        left = wine.files() - before - {"windows/Installer", "School", "Учебни програми"}
+        left = wine.files() - before - {"windows/Installer"}
         self.assertEqual(sorted(left), [])
 
 

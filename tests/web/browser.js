@@ -22,15 +22,22 @@ const chromiumArgs = [
 /** A fresh profile each time: nothing of an earlier run is found. */
 async function launchChromium(options = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'velmora-chromium-'));
+  // The screen's own scale, as a desktop's scaling sets it, where emulation would lay the page out
+  // in CSS pixels and scale it afterwards.
+  const system = options.systemScale ? { viewport: null, deviceScaleFactor: undefined } : {};
+  const args = options.systemScale
+    ? [`--force-device-scale-factor=${options.systemScale}`, '--window-size=640,600'] : [];
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: process.env.VELMORA_CHROMIUM || '/usr/lib/chromium/chromium',
     headless: true,
-    args: chromiumArgs,
+    args: chromiumArgs.concat(args, options.args || []),
     // The text box's scroll bar is part of what is tested.
     ignoreDefaultArgs: ['--hide-scrollbars'],
     viewport: options.viewport || { width: 640, height: 480 },
     deviceScaleFactor: options.deviceScaleFactor || 1,
+    ...system,
     hasTouch: !!options.hasTouch,
+    javaScriptEnabled: options.javaScriptEnabled !== false,
     locale: 'bg-BG',
   });
   const close = async () => {
@@ -38,6 +45,28 @@ async function launchChromium(options = {}) {
     fs.rmSync(profile, { recursive: true, force: true });
   };
   return { context, close };
+}
+
+/** Debian's Firefox ESR headless over WebDriver BiDi, in a fresh profile. */
+async function launchFirefox() {
+  const puppeteer = require('puppeteer-core');
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'velmora-firefox-'));
+  const browser = await puppeteer.launch({
+    browser: 'firefox',
+    executablePath: process.env.VELMORA_FIREFOX || '/usr/lib/firefox-esr/firefox-esr',
+    headless: true,
+    userDataDir: profile,
+    protocol: 'webDriverBiDi',
+    extraPrefsFirefox: { 'browser.shell.checkDefaultBrowser': false, 'app.update.enabled': false,
+      'datareporting.policy.dataSubmissionEnabled': false, 'network.captive-portal-service.enabled': false,
+      // A headless window is never the active one: focus as in a window that is.
+      'focusmanager.testmode': true },
+  });
+  const close = async () => {
+    await browser.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  };
+  return { browser, close };
 }
 
 /** The page opened and shown; with `clock`, on the browser's fake clock from its first script. */
@@ -132,4 +161,4 @@ async function findCircle(page, background) {
   }, background);
 }
 
-module.exports = { launchChromium, openPage, readSurface, pixel, rgb, placeOf, findCircle, pageUrl };
+module.exports = { launchChromium, launchFirefox, openPage, readSurface, pixel, rgb, placeOf, findCircle, pageUrl };

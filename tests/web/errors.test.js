@@ -22,7 +22,7 @@ async function surface(page) {
 async function report(page) {
   return page.evaluate(() => {
     const box = document.getElementById('velmora-report');
-    return box && { role: box.getAttribute('role'), caption: box.querySelector('h1').textContent,
+    return box && { role: box.getAttribute('role'), caption: box.querySelector('h2').textContent,
       text: box.querySelector('p').textContent, focus: document.activeElement.textContent,
       focusInside: box.contains(document.activeElement) };
   });

@@ -476,9 +476,19 @@ void FormWindow::changeEvent(QEvent* event)
 
 bool FormWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress
-        && host_->key(toolkitKey(*static_cast<QKeyEvent*>(event))) == desktop::KeyResult::Taken)
-        return true;
+    if (event->type() == QEvent::KeyRelease) {
+        const auto& release = *static_cast<QKeyEvent*>(event);
+        releasedKey_ = release.key();
+        releasedAt_ = release.timestamp();
+    }
+    if (event->type() == QEvent::KeyPress) {
+        const auto& keyEvent = *static_cast<QKeyEvent*>(event);
+        desktop::KeyPress press = toolkitKey(keyEvent);
+        press.autoRepeat = press.autoRepeat
+            || (keyEvent.key() == releasedKey_ && keyEvent.timestamp() == releasedAt_ && releasedAt_ != 0);
+        if (host_->key(press) == desktop::KeyResult::Taken)
+            return true;
+    }
     return QWidget::eventFilter(watched, event);
 }
 

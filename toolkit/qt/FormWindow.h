@@ -46,6 +46,10 @@ private:
 
     std::unique_ptr<Binding> binding_;
     std::unique_ptr<desktop::Host> host_;
+    // The last key release: X's own repeat sends a release and a press with one time stamp, which
+    // Qt tells apart only when the press is already queued behind the release.
+    int releasedKey_ = 0;
+    quint64 releasedAt_ = 0;
 };
 
 } // namespace velmora::toolkit::qt

@@ -55,6 +55,8 @@ void velmora_page_error_line(const char* line);
 void velmora_page_report(const char* caption, const char* text);
 /** The window taken from the page, or once the report in its place is closed. */
 void velmora_page_destroy();
+/** Says in the page's live region that the window's timer started (1), started again (2) or stopped (0). */
+void velmora_page_run(int state);
 void velmora_page_quit(int status);
 /** The browser's colour for a kind of thing: 0 a button's face, 1 a text box's ground. */
 std::uint32_t velmora_page_system_colour(int kind);

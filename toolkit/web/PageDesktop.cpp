@@ -159,11 +159,14 @@ desktop::TickSchedule::Clock::time_point PageDesktop::now() const
 
 void PageDesktop::startTimer(std::size_t index, std::chrono::milliseconds)
 {
+    velmora_page_run(1);
     scheduleTimer(index);
 }
 
 void PageDesktop::stopTimer(std::size_t index)
 {
+    if (!host_.ended())
+        velmora_page_run(0);
     velmora_page_timer_clear(int(index));
 }
 
@@ -174,6 +177,24 @@ void PageDesktop::scheduleTimer(std::size_t index)
         return;
     const auto wait = std::chrono::duration<double, std::milli>(*due - now());
     velmora_page_timer_set(int(index), std::max(0.0, std::ceil(wait.count())));
+}
+
+void PageDesktop::click(std::size_t index)
+{
+    std::vector<std::size_t> running;
+    for (std::size_t i = 0; i < host_.window().controls.size(); ++i) {
+        if (host_.timerRunning(i))
+            running.push_back(i);
+    }
+    host_.click(index);
+    // A press that leaves a running timer running starts it again, as far as anyone watching can
+    // tell: the run begins anew.
+    for (const std::size_t i : running) {
+        if (host_.timerRunning(i) && !host_.ended()) {
+            velmora_page_run(2);
+            break;
+        }
+    }
 }
 
 void PageDesktop::timerFell(std::size_t index)
@@ -318,7 +339,7 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void velmora_window_click(PageDesktop* desktop, int index)
 {
-    desktop->host().click(std::size_t(index));
+    desktop->click(std::size_t(index));
 }
 
 EMSCRIPTEN_KEEPALIVE int velmora_window_key(

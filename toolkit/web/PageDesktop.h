@@ -31,6 +31,8 @@ public:
     void start();
 
     // What the page reports.
+    /** A press of a button of the page; a press that starts the run again is said so. */
+    void click(std::size_t index);
     void timerFell(std::size_t index);
     /** The page's viewport or device pixel ratio changed. */
     void relayout();

@@ -39,6 +39,57 @@ var LibraryVelmoraPage = {
     bytes: function(pointer, size) {
       return HEAPU8.slice(pointer, pointer + size);
     },
+    // Soon after the handler: a microtask, or a promise's turn where the engine has no queueMicrotask.
+    soon: function(callback) {
+      if (typeof queueMicrotask === 'function') queueMicrotask(callback);
+      else Promise.resolve().then(callback);
+    },
+    // Windows-1251's upper half, for an engine whose TextDecoder lacks it; the lower half is ASCII.
+    cyrillic: '\u0402\u0403\u201A\u0453\u201E\u2026\u2020\u2021\u20AC\u2030\u0409\u2039\u040A\u040C\u040B\u040F'
+      + '\u0452\u2018\u2019\u201C\u201D\u2022\u2013\u2014\u0098\u2122\u0459\u203A\u045A\u045C\u045B\u045F'
+      + '\u00A0\u040E\u045E\u0408\u00A4\u0490\u00A6\u00A7\u0401\u00A9\u0404\u00AB\u00AC\u00AD\u00AE\u0407'
+      + '\u00B0\u00B1\u0406\u0456\u0491\u00B5\u00B6\u00B7\u0451\u2116\u0454\u00BB\u0458\u0405\u0455\u0457',
+    decodeCyrillic: function(bytes) {
+      var text = '';
+      for (var i = 0; i < bytes.length; ++i) {
+        var byte = bytes[i];
+        text += byte < 0x80 ? String.fromCharCode(byte)
+          : byte < 0xC0 ? VelmoraPage.cyrillic.charAt(byte - 0x80) : String.fromCharCode(byte - 0xC0 + 0x410);
+      }
+      return text;
+    },
+    // The line's ascent in the font, for an engine whose text metrics lack it: the baseline's
+    // distance below the top of the text's own box.
+    ascentOf: function(font) {
+      var line = document.createElement('div');
+      line.style.cssText = 'position:absolute;left:0;top:0;visibility:hidden;white-space:nowrap;font:' + font;
+      var top = document.createElement('span');
+      var baseline = document.createElement('span');
+      top.style.cssText = 'display:inline-block;width:0;height:0;vertical-align:text-top';
+      baseline.style.cssText = 'display:inline-block;width:0;height:0;vertical-align:baseline';
+      line.appendChild(document.createTextNode('x'));
+      line.appendChild(top);
+      line.appendChild(baseline);
+      document.body.appendChild(line);
+      var ascent = baseline.getBoundingClientRect().top - top.getBoundingClientRect().top;
+      document.body.removeChild(line);
+      return ascent;
+    },
+    watch: function(query, listener, on) {
+      if (query.addEventListener) query[on ? 'addEventListener' : 'removeEventListener']('change', listener);
+      else query[on ? 'addListener' : 'removeListener'](listener);
+    },
+    // What the live region last said, so that the same words said again are heard again.
+    said: '',
+    say: function(text) {
+      VelmoraPage.said = VelmoraPage.said === text ? text + '\u00A0' : text;
+      document.getElementById('velmora-status').textContent = VelmoraPage.said;
+    },
+    // Whole device pixels: a length in CSS pixels of the window, to the nearest device pixel.
+    snapped: function(css) {
+      var ratio = VelmoraPage.ratio();
+      return Math.round(css * ratio) / ratio;
+    },
     dataUrl: function(bytes, type) {
       var text = '';
       for (var i = 0; i < bytes.length; i += 8192) {
@@ -95,9 +146,9 @@ var LibraryVelmoraPage = {
       VelmoraPage.watchRatio();
     },
     watchRatio: function() {
-      if (VelmoraPage.ratioQuery) VelmoraPage.ratioQuery.removeEventListener('change', VelmoraPage.relayout);
+      if (VelmoraPage.ratioQuery) VelmoraPage.watch(VelmoraPage.ratioQuery, VelmoraPage.relayout, false);
       VelmoraPage.ratioQuery = matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
-      VelmoraPage.ratioQuery.addEventListener('change', VelmoraPage.relayout);
+      VelmoraPage.watch(VelmoraPage.ratioQuery, VelmoraPage.relayout, true);
     },
     paint: function() {
       VelmoraPage.paintPending = false;
@@ -110,6 +161,7 @@ var LibraryVelmoraPage = {
   },
 
   velmora_page_open: function(desktop, background, caption, description, icon, iconSize, family) {
+    VelmoraEarly.started = true;
     VelmoraPage.desktop = desktop;
     VelmoraPage.measureViewport();
     VelmoraPage.families = '"' + VelmoraPage.string(family) + '", "' + VelmoraPage.fallbackFamily + '", serif';
@@ -117,6 +169,11 @@ var LibraryVelmoraPage = {
     VelmoraPage.faceLoaded = VelmoraEarly.faceLoaded;
     var title = VelmoraPage.string(caption);
     document.querySelector('title').textContent = title;
+    document.getElementById('velmora-heading').textContent = title;
+    var summary = document.createElement('meta');
+    summary.name = 'description';
+    summary.content = VelmoraPage.string(description);
+    document.head.appendChild(summary);
     var link = document.createElement('link');
     link.rel = 'icon';
     link.type = 'image/x-icon';
@@ -150,12 +207,13 @@ var LibraryVelmoraPage = {
   velmora_page_set_client: function(width, height, fontPixels) {
     VelmoraPage.width = width;
     VelmoraPage.height = height;
+    // The surface's backing store one to one with the device's pixels: the window as wide as
+    // the whole device pixels that the surface has.
     var style = VelmoraPage.root.style;
-    style.width = width + 'px';
-    style.height = height + 'px';
+    var canvas = VelmoraPage.canvas.style;
+    style.width = canvas.width = VelmoraPage.snapped(width) + 'px';
+    style.height = canvas.height = VelmoraPage.snapped(height) + 'px';
     style.fontSize = fontPixels + 'px';
-    VelmoraPage.canvas.style.width = width + 'px';
-    VelmoraPage.canvas.style.height = height + 'px';
     return VelmoraPage.ratio();
   },
 
@@ -168,8 +226,17 @@ var LibraryVelmoraPage = {
 
   velmora_page_decode: function(bytes, size, encoding, out, outSize) {
     var text;
+    var name = VelmoraPage.string(encoding);
+    var decoder;
     try {
-      text = new TextDecoder(VelmoraPage.string(encoding), { fatal: true }).decode(HEAPU8.subarray(bytes, bytes + size));
+      decoder = new TextDecoder(name, { fatal: true });
+    } catch (error) {
+      // An engine without the code page: the window font's own has a table here.
+      if (!/^(windows-1251|cp1251|x-cp1251)$/i.test(name)) return -1;
+    }
+    try {
+      text = decoder ? decoder.decode(HEAPU8.subarray(bytes, bytes + size))
+        : VelmoraPage.decodeCyrillic(HEAPU8.subarray(bytes, bytes + size));
     } catch (error) {
       return -1;
     }
@@ -221,7 +288,7 @@ var LibraryVelmoraPage = {
     }
     // Decoded with the frame that first shows it, not after it.
     image.decoding = 'sync';
-    VelmoraPage.pictures.push(early ? early.decoded : image.decode().catch(function() {}));
+    VelmoraPage.pictures.push(early ? early.decoded : VelmoraEarly.decoded(image));
     VelmoraPage.images.push(image);
     VelmoraPage.prepared[index] = image;
   },
@@ -247,11 +314,13 @@ var LibraryVelmoraPage = {
   },
 
   velmora_page_place: function(index, left, top, width, height) {
+    // Its edges on the device's pixels, as the surface's are.
     var style = VelmoraPage.controls[index].style;
-    style.left = left + 'px';
-    style.top = top + 'px';
-    style.width = width + 'px';
-    style.height = height + 'px';
+    var snapped = VelmoraPage.snapped;
+    style.left = snapped(left) + 'px';
+    style.top = snapped(top) + 'px';
+    style.width = snapped(left + width) - snapped(left) + 'px';
+    style.height = snapped(top + height) - snapped(top) + 'px';
   },
 
   velmora_page_set_visible: function(index, visible) {
@@ -294,7 +363,7 @@ var LibraryVelmoraPage = {
     if (VelmoraPage.paintPending) return;
     VelmoraPage.paintPending = true;
     // After the handler, before the browser's next frame; the first once the font is there.
-    if (VelmoraPage.fontReady) queueMicrotask(VelmoraPage.paint);
+    if (VelmoraPage.fontReady) VelmoraPage.soon(VelmoraPage.paint);
   },
 
   velmora_page_surface: function(pixels, width, height) {
@@ -329,6 +398,7 @@ var LibraryVelmoraPage = {
     scratch.textBaseline = 'alphabetic';
     // The line's box from the top, as the desktops lay out a label's line.
     var ascent = scratch.measureText(caption).fontBoundingBoxAscent;
+    if (typeof ascent !== 'number') ascent = VelmoraPage.ascentOf(scratch.font);
     scratch.fillText(caption, width / 2, Math.round(ascent));
     var drawn = scratch.getImageData(0, 0, width, height).data;
     rows.forEach(function(row) {
@@ -362,18 +432,19 @@ var LibraryVelmoraPage = {
       var focus = VelmoraPage.controls[VelmoraPage.wantedFocus];
       if (focus && document.activeElement !== focus) focus.focus({ preventScroll: true });
       document.documentElement.dataset.state = 'shown';
-      performance.mark('velmora-shown');
+      if (performance.mark) performance.mark('velmora-shown');
     };
     // Mostly they are by now, loaded while the program was compiled: the window then shows in the
     // frame after the one it was built in, its pictures decoded as that frame is drawn.
     var loaded = VelmoraPage.images.every(function(image) {
       return image.complete && image.naturalWidth > 0;
     });
-    if (loaded && document.fonts.check(font, text)) {
-      queueMicrotask(reveal);
+    var fonts = document.fonts;
+    if (loaded && (!fonts || fonts.check(font, text))) {
+      VelmoraPage.soon(reveal);
       return;
     }
-    var ready = [VelmoraPage.faceLoaded, document.fonts.load(font, text)];
+    var ready = [VelmoraPage.faceLoaded, fonts ? fonts.load(font, text) : null];
     Promise.all(ready.concat(VelmoraPage.pictures)).catch(function() {}).then(reveal);
   },
 
@@ -386,10 +457,13 @@ var LibraryVelmoraPage = {
     VelmoraPage.stopTimers();
     var root = VelmoraPage.root;
     // The page's own modal box in place of the system's: the window behind it takes no input.
-    var box = document.createElement('dialog');
+    // Where the engine has no modal dialog, a box that the page keeps modal itself.
+    var modal = typeof HTMLDialogElement === 'function' && !!HTMLDialogElement.prototype.showModal;
+    var box = document.createElement(modal ? 'dialog' : 'div');
     box.id = 'velmora-report';
     box.setAttribute('role', 'alertdialog');
-    var title = document.createElement('h1');
+    box.setAttribute('aria-modal', 'true');
+    var title = document.createElement('h2');
     title.id = 'velmora-report-caption';
     title.textContent = VelmoraPage.string(caption);
     var message = document.createElement('p');
@@ -398,17 +472,25 @@ var LibraryVelmoraPage = {
     var ok = document.createElement('button');
     ok.type = 'button';
     ok.textContent = 'OK';
+    // Closing the report ends the program, as the system's box does: the window goes with it.
+    var closed = function() {
+      if (!box.parentNode) return;
+      box.parentNode.removeChild(box);
+      root.parentNode.removeChild(root);
+      document.documentElement.dataset.state = 'closed';
+    };
     ok.addEventListener('click', function() {
-      box.close();
+      if (modal) box.close();
+      else closed();
     });
     box.setAttribute('aria-labelledby', title.id);
     box.setAttribute('aria-describedby', message.id);
-    box.append(title, message, ok);
-    // Closing the report ends the program, as the system's box does: the window goes with it.
-    box.addEventListener('close', function() {
-      box.remove();
-      root.remove();
-      document.documentElement.dataset.state = 'closed';
+    box.appendChild(title);
+    box.appendChild(message);
+    box.appendChild(ok);
+    if (modal) box.addEventListener('close', closed);
+    else document.addEventListener('keydown', function(event) {
+      if (event.key === 'Escape') closed();
     });
     // As on the system's box, a click beside the button does not take the focus from it.
     document.addEventListener('mousedown', function(event) {
@@ -416,7 +498,8 @@ var LibraryVelmoraPage = {
     }, true);
     document.body.appendChild(box);
     root.inert = true;
-    box.showModal();
+    root.setAttribute('aria-hidden', 'true');
+    if (modal) box.showModal();
     ok.focus();
     document.documentElement.dataset.state = 'ended';
   },
@@ -435,6 +518,11 @@ var LibraryVelmoraPage = {
     var rgb = getComputedStyle(probe).color.match(/\d+/g).map(Number);
     probe.remove();
     return rgb[0] | (rgb[1] << 8) | (rgb[2] << 16);
+  },
+
+  velmora_page_run: function(state) {
+    VelmoraPage.say(state === 1 ? 'Анимацията започна.' : state === 2 ? 'Анимацията започна отначало.'
+      : 'Анимацията завърши.');
   },
 
   velmora_page_quit: function(status) {
