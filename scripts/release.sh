@@ -7,7 +7,7 @@
 # Builds every artefact of a release from the files that git knows, into dist/ (or the folder
 # given), with their SHA256SUMS: the source package and the .deb for this machine's Debian
 # release, velmora.exe for 64- and 32-bit Windows and their Windows Installer packages, and the web
-# page with what the web build installs beside it. The Windows files are signed when
+# page with its folder for a web server, served/. The Windows files are signed when
 # VELMORA_SIGNING_PKCS12 names a certificate (cmake/sign.cmake). Each build is made in a folder of
 # its own, at SOURCE_DATE_EPOCH from debian/changelog, so that two releases of one tree are the same
 # to the byte wherever and whenever they are made. What it cannot make, it names, with the reason,
@@ -88,10 +88,9 @@ if [[ " $only " == *" web "* ]]; then
       sh -c 'cd "$1" && cmake --preset web -B "$2" -DBUILD_TESTING=OFF && cmake --build "$2" -j "$3"' \
       sh "$src" "$work/build-web" "$parallel"; then
     cp "$work/build-web/app/velmora.html" "$dist/"
-    # What the web build installs, such as a folder to serve the page from, goes beside it.
-    cmake --install "$work/build-web" --prefix "$work/web-installed" >"$log" 2>&1
-    if [ -n "$(ls -A "$work/web-installed" 2>/dev/null)" ]; then
-      cp -R "$work/web-installed" "$dist/web"
+    # The folder to put on a web server, where the web build makes one.
+    if [ -d "$work/build-web/app/served" ]; then
+      cp -R "$work/build-web/app/served" "$dist/served"
     fi
   fi
 fi
