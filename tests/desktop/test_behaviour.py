@@ -33,7 +33,7 @@ def cases(table):
             for control in row["controls"]:
                 yield row, {"control": control}
             continue
-        if "look" in row or "close" in row:
+        if "look" in row or "close" in row or "restart" in row:
             yield row, {}
             continue
         if "click" in row:
@@ -116,6 +116,16 @@ class Behaviour(DesktopTestCase):
         if "look" in row:
             getattr(self, "look_" + row["look"])(row, case)
             type(self).dirty = False
+            return
+        if "restart" in row:
+            start = self.table["places"]["Command1"]
+            app.click(*start)
+            on_its_way = wait_for(lambda: (self.circle_left() or 0) >= 12 and self.circle_left(), timeout=30,
+                                  what="the circle on its way")
+            app.click(*start)
+            # A restart keeps the circle's grown width; its left edge tells that it went back.
+            wait_for(lambda: (self.circle_left() or 0) < on_its_way - 6, timeout=30, what="the restart")
+            type(self).dirty = True
             return
         if "close" in row:
             app.click(*self.table["places"]["Command1"])

@@ -96,8 +96,6 @@ class SourcePackage(FreshDebianTestCase):
         self.assertEqual(results, {"command-line": "PASS", "window-run": "PASS", "desktop-data": "PASS"}, out[-4000:])
 
     def test_two_builds_that_differ_in_user_folder_time_zone_locale_and_umask_make_the_same_bytes(self):
-        if not self.BUILD_TWICE:
-            self.skipTest("built once on this release")
         differing = [name for name in ARTEFACTS
                      if not filecmp.cmp(os.path.join(self.root, self.made[0].lstrip("/"), name),
                                         os.path.join(self.root, self.made[1].lstrip("/"), name), shallow=False)]
@@ -110,8 +108,11 @@ class SourcePackage(FreshDebianTestCase):
 
 
 class OtherReleaseSourcePackage(SourcePackage):
+    """Built once: a skipped test would have CTest report the whole class as skipped."""
+
     OTHER = True
     BUILD_TWICE = False
+    test_two_builds_that_differ_in_user_folder_time_zone_locale_and_umask_make_the_same_bytes = None
 
 
 if __name__ == "__main__":

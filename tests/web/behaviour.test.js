@@ -28,7 +28,7 @@ function* cases() {
   for (const row of table.rows) {
     if (row.look === 'icon') for (const size of row.sizes) yield [row, { size }];
     else if (row.look === 'focus') for (const control of row.controls) yield [row, { control }];
-    else if (row.look || row.close) yield [row, {}];
+    else if (row.look || row.close || row.restart) yield [row, {}];
     else if (row.click) for (const click of row.click) yield [row, { click }];
     else {
       for (const from of row.from) {
@@ -222,6 +222,16 @@ for (const [name, engine] of Object.entries(engines)) {
           if (!shown) await new Promise((resolve) => setTimeout(resolve, 100));
         }
         assert.ok(shown, `${c.control} looks the same with the focus and without`);
+      } else if (row.restart) {
+        await click(table.places.Command1);
+        assert.ok(await running(), 'a run');
+        await engine.advance(page, 1500);
+        const onItsWay = (await circle()).left;
+        await click(table.places.Command1);
+        await engine.advance(page, 100);
+        // A restart keeps the circle's grown width; its left edge tells that it went back.
+        assert.ok((await circle()).left < onItsWay - 6, 'back at the left');
+        return;
       } else if (row.click) {
         await click(table.places[c.click]);
         if (row.then === 'run') {

@@ -72,11 +72,9 @@ class ScreenReader(unittest.TestCase):
         self.assertIn("наблюдателят", self.node("Наблюдател")["description"])
         self.assertIn("Доплер", self.node("Обяснение")["description"])
 
-    def test_the_hidden_strip_is_there_but_invisible(self):
-        strips = [node for node in self.nodes[1:] if node["role"] == ROLE_STATIC_TEXT and node["name"] == ""]
-        self.assertEqual(len(strips), 1, self.output)
-        self.assertTrue(strips[0]["state"] & INVISIBLE)
-        self.assertEqual(strips[0]["place"][2:], (17, 57))
+    def test_the_strip_with_nothing_to_say_is_not_read(self):
+        self.assertEqual([node for node in self.nodes[1:] if node["role"] == ROLE_STATIC_TEXT],
+                         [self.node("Velmora")], self.output)
 
 
 if __name__ == "__main__":

@@ -43,6 +43,23 @@ std::string withPlainLineEnds(const std::string& stored)
     return text;
 }
 
+AccessibleRole roleOf(ControlKind kind) noexcept
+{
+    switch (kind) {
+    case ControlKind::PictureBox:
+    case ControlKind::Shape:
+        return AccessibleRole::Graphic;
+    case ControlKind::PushButton:
+        return AccessibleRole::PushButton;
+    case ControlKind::TextBox:
+        return AccessibleRole::Text;
+    case ControlKind::Timer:
+    case ControlKind::Label:
+        break;
+    }
+    return AccessibleRole::StaticText;
+}
+
 } // namespace
 
 Host::Host(ProgramDescription program, Desktop& desktop)
@@ -54,6 +71,13 @@ Host::Host(ProgramDescription program, Desktop& desktop)
     , schedules_(runtime_.form().records().size())
     , accounts_(runtime_.form().records().size())
 {
+    // A drawn control is read by its caption where it has no name of its own; one with neither
+    // (a strip of colour, the moving circle) is not read at all.
+    for (auto i = layers_.drawnBackToFront.rbegin(); i != layers_.drawnBackToFront.rend(); ++i) {
+        const ControlDescription& control = window().controls[*i];
+        if (!control.accessibleName.empty() || !control.caption.empty() || !control.accessibleDescription.empty())
+            drawnFrontToBack_.push_back(*i);
+    }
 }
 
 void Host::build()
@@ -76,7 +100,10 @@ void Host::build()
             desktop_.createChild({ .index = i,
                 .control = control,
                 .place = toPixelRect(shown_[i], scale),
-                .text = control.kind == ControlKind::TextBox ? textOf(control) : std::string() });
+                .text = control.kind == ControlKind::TextBox ? textOf(control) : std::string(),
+                .background = backgroundOf(control),
+                .ownBackground = control.backColour.has_value(),
+                .textBox = {} });
             if (!ended() && shown_[i].visible)
                 desktop_.showChild(i, true);
         }
@@ -92,12 +119,23 @@ void Host::start()
     delivery_.load();
     if (ended())
         return;
+    centre();
+    activated();
+}
+
+void Host::centre()
+{
     const FrameGeometry frame = desktop_.frameGeometry();
     if (frame.workArea.width > 0 && frame.workArea.height > 0)
         desktop_.showFrameAt(centredFrameOrigin(frame.outer.width, frame.outer.height, frame.workArea));
     else
         desktop_.showFrameAt(std::nullopt);
-    activated(std::nullopt);
+}
+
+void Host::screenChanged()
+{
+    if (!ended())
+        centre();
 }
 
 void Host::click(std::size_t index)
@@ -171,20 +209,32 @@ void Host::close()
     // The program ends with its window: no tick may follow, whatever is still due.
     stopTimers();
     end(0);
+    desktop_.destroyWindow();
     desktop_.quit(0);
 }
 
-void Host::activated(std::optional<std::size_t> lastFocus)
+void Host::activated()
 {
     if (ended() || desktop_.focusedChild())
         return;
-    if (lastFocus && canTakeFocus(*lastFocus)) {
-        desktop_.focusChild(*lastFocus);
+    if (lastFocus_ && canTakeFocus(*lastFocus_)) {
+        desktop_.focusChild(*lastFocus_);
         return;
     }
     if (const auto first
         = nextInTabOrder(layers_, std::nullopt, true, [this](std::size_t i) { return canTakeFocus(i); }))
         desktop_.focusChild(*first);
+}
+
+void Host::deactivated()
+{
+    if (const auto focus = desktop_.focusedChild())
+        lastFocus_ = focus;
+}
+
+void Host::focusMoved(std::size_t index)
+{
+    lastFocus_ = index;
 }
 
 void Host::paint(const PixelRect& area)
@@ -208,8 +258,8 @@ void Host::paint(const PixelRect& area)
         }
         const ControlDescription& control = controls[i];
         const PixelRect box = toPixelRect(record, scale);
-        if (control.backColour)
-            desktop_.fill(box, *control.backColour);
+        // Opaque, in the system's colour where the label has none of its own.
+        desktop_.fill(box, backgroundOf(control));
         if (!control.caption.empty())
             desktop_.drawCaption(box, control.caption, desktop_.systemColour(SystemColour::ButtonText));
     }
@@ -233,7 +283,29 @@ void Host::startupFailure(const std::string& what)
     end(startupFailureExitCode);
     desktop_.writeErrorLine("Velmora: " + what);
     desktop_.showErrorBox(window().caption, what);
+    desktop_.destroyWindow();
     desktop_.quit(startupFailureExitCode);
+}
+
+AccessibleItem Host::accessibleItem(std::size_t index) const
+{
+    const ControlDescription& control = window().controls.at(index);
+    const bool drawn = !isWindowed(control.kind);
+    return { .index = index,
+        .role = roleOf(control.kind),
+        .name = drawn && control.accessibleName.empty() ? control.caption : control.accessibleName,
+        .description = control.accessibleDescription,
+        .place = toPixelRect(shown_[index], desktop_.scale()),
+        .visible = shown_[index].visible };
+}
+
+std::vector<AccessibleItem> Host::drawnItems() const
+{
+    std::vector<AccessibleItem> items;
+    items.reserve(drawnFrontToBack_.size());
+    for (const std::size_t i : drawnFrontToBack_)
+        items.push_back(accessibleItem(i));
+    return items;
 }
 
 std::optional<std::size_t> Host::indexOf(std::string_view name, std::optional<std::int16_t> element) const
@@ -289,6 +361,7 @@ void Host::report(const RuntimeError& error)
     end(runtimeErrorExitCode);
     desktop_.writeErrorLine(errorLine(error));
     desktop_.showErrorBox(window().caption, errorBoxText(error));
+    desktop_.destroyWindow();
     desktop_.quit(runtimeErrorExitCode);
 }
 
@@ -326,6 +399,14 @@ void Host::moveFocus(bool forward)
         = nextInTabOrder(layers_, desktop_.focusedChild(), forward, [this](std::size_t i) { return canTakeFocus(i); });
     if (next)
         desktop_.focusChild(*next);
+}
+
+ColourValue Host::backgroundOf(const ControlDescription& control) const
+{
+    if (control.backColour)
+        return *control.backColour;
+    return desktop_.systemColour(
+        control.kind == ControlKind::TextBox ? SystemColour::Window : SystemColour::ButtonFace);
 }
 
 bool Host::canTakeFocus(std::size_t index) const

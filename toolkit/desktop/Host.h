@@ -39,8 +39,8 @@ struct KeyPress {
 /** What the host made of a key: it took it, or the control with the focus gets it as usual. */
 enum class KeyResult { Taken, Passed };
 
-/** The desktop's colours that the surface is drawn in. */
-enum class SystemColour { WindowText, ButtonText };
+/** The desktop's colours for the surface's drawing and for a control without a colour of its own. */
+enum class SystemColour { WindowText, ButtonText, ButtonFace, Window };
 
 struct PixelSize {
     int width = 0;
@@ -57,6 +57,15 @@ struct ScaledWindow {
     int fontPixels = 0;
 };
 
+/** How every desktop shows a text box: its text is read, never edited. */
+struct TextBoxKind {
+    bool readOnly = true; // the caret still moves, for the keyboard and screen readers
+    bool verticalScrollBar = true; // always there
+    bool horizontalScrollBar = false;
+    bool wrapAtBlanks = true; // at the box's width
+    bool fromFirstLine = true; // the caret at the start
+};
+
 /** A control that is a window of its own, placed and made as the description says. */
 struct NewChild {
     std::size_t index = 0;
@@ -64,6 +73,23 @@ struct NewChild {
     PixelRect place;
     /** A text box's content, decoded to UTF-8, its lines ended by "\n"; empty for other kinds. */
     std::string text;
+    /** Its own background, or the desktop's colour for its kind. */
+    ColourValue background = 0;
+    /** Set when the colour is the control's own, which the desktop's own drawing would ignore. */
+    bool ownBackground = false;
+    TextBoxKind textBox;
+};
+
+/** What a screen reader finds of a control. */
+enum class AccessibleRole { Graphic, PushButton, Text, StaticText };
+
+struct AccessibleItem {
+    std::size_t index = 0;
+    AccessibleRole role = AccessibleRole::StaticText;
+    std::string name; // UTF-8, empty for none
+    std::string description;
+    PixelRect place; // in the surface's pixels at the scale
+    bool visible = true;
 };
 
 /** Where the window goes: the screen's work area and the frame the desktop puts around it. */
@@ -88,6 +114,8 @@ public:
 
     /** The window itself, not yet shown: its frame, caption and icon. */
     virtual void createWindow(const WindowDescription& window) = 0;
+    /** The window and all that createWindow and createChild made for it, gone; nothing if none. */
+    virtual void destroyWindow() = 0;
     /** The window's client size and font at the scale: once the window exists, and on a new scale. */
     virtual void applyScale(const ScaledWindow& window) = 0;
     /** A text content by file name, decoded from its encoding to UTF-8 as stored; none if missing. */
@@ -164,14 +192,20 @@ public:
     /** A tick delivered now, whatever the schedule says. */
     void timerDue(std::size_t index);
     KeyResult key(const KeyPress& press);
-    /** The window closes: the program ends with it and no handler runs. */
+    /** The window closes, or is gone: the program ends with it and no handler runs. */
     void close();
     /** The window becomes active: the focus goes back to where it was, or to the first control. */
-    void activated(std::optional<std::size_t> lastFocus);
+    void activated();
+    /** The window is no longer active: where the focus is, it is to come back. */
+    void deactivated();
+    /** A child took the focus by the desktop's own means (a click, a screen reader). */
+    void focusMoved(std::size_t index);
     /** Paints this area of the surface from the records as shown. */
     void paint(const PixelRect& area);
     /** The desktop's scale changed: the children are placed anew and the whole surface repainted. */
     void rescale();
+    /** The screen's work area or the viewport changed: the window is centred in it again. */
+    void screenChanged();
     /** A failure of the desktop while the window is made: one line, the box, status 1. */
     void startupFailure(const std::string& what);
 
@@ -180,6 +214,11 @@ public:
     const WindowDescription& window() const noexcept { return runtime_.program().window; }
     /** The records as the desktop shows them now, which a repaint or a screen reader reads. */
     const ShownRecords& shown() const noexcept { return shown_; }
+
+    /** What a screen reader finds of a windowed child, or of a control drawn on the surface. */
+    AccessibleItem accessibleItem(std::size_t index) const;
+    /** The controls drawn on the surface that a screen reader is told of, front to back, as they stand. */
+    std::vector<AccessibleItem> drawnItems() const;
 
     /** The index of a control by name and element, if there is one. */
     std::optional<std::size_t> indexOf(std::string_view name, std::optional<std::int16_t> element = {}) const;
@@ -205,6 +244,8 @@ private:
     void stopTimer(std::size_t index);
     void stopTimers();
     void end(int status);
+    void centre();
+    ColourValue backgroundOf(const ControlDescription& control) const;
     void moveFocus(bool forward);
     bool canTakeFocus(std::size_t index) const;
     std::string textOf(const ControlDescription& control);
@@ -218,6 +259,8 @@ private:
     std::vector<TimerAccount> accounts_; // by record
     CircleRaster raster_;
     std::optional<int> exitStatus_;
+    std::optional<std::size_t> lastFocus_;
+    std::vector<std::size_t> drawnFrontToBack_; // those a screen reader is told of
 };
 
 } // namespace velmora::toolkit::desktop

@@ -106,25 +106,26 @@ std::string contentPath(const std::string& name)
     return ":/velmora/" + name;
 }
 
-void setAccessibleTexts(QWidget* widget, const std::string& name, const std::string& description)
-{
-    if (!name.empty())
-        widget->setAccessibleName(fromUtf8(name));
-    if (!description.empty())
-        widget->setAccessibleDescription(fromUtf8(description));
-}
+// The property that names the role of a widget standing for a control drawn on the surface.
+constexpr char drawnRole[] = "velmoraDrawnRole";
 
-// Qt would present the window and the picture box as plain containers.
+// Qt would present the window, the picture box and the stand-ins as plain containers.
 QAccessibleInterface* accessibleFor(const QString&, QObject* object)
 {
-    if (auto* window = qobject_cast<FormWindow*>(object))
-        return new QAccessibleWidget(window, QAccessible::Window);
-    if (auto* picture = qobject_cast<PictureBox*>(object))
-        return new QAccessibleWidget(picture, QAccessible::Graphic);
+    static constexpr QAccessible::Role roles[] = { QAccessible::Graphic, QAccessible::Button, QAccessible::EditableText,
+        QAccessible::StaticText }; // by desktop::AccessibleRole
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (qobject_cast<FormWindow*>(object))
+        return new QAccessibleWidget(widget, QAccessible::Window);
+    if (qobject_cast<PictureBox*>(object))
+        return new QAccessibleWidget(widget, QAccessible::Graphic);
+    if (const QVariant role = object->property(drawnRole); widget && role.isValid())
+        return new QAccessibleWidget(widget, roles[role.toInt()]);
     return nullptr;
 }
 
-// A key as the toolkit names it; Backtab is Qt's name for Shift+Tab.
+} // namespace
+
 desktop::KeyPress toolkitKey(const QKeyEvent& event)
 {
     desktop::KeyPress press;
@@ -154,8 +155,6 @@ desktop::KeyPress toolkitKey(const QKeyEvent& event)
     return press;
 }
 
-} // namespace
-
 /** The host's desktop calls, done on this window's widgets and painter. */
 class FormWindow::Binding final : public desktop::Desktop {
 public:
@@ -167,6 +166,7 @@ public:
     QPainter* painter = nullptr; // while the window paints
     std::vector<QWidget*> children; // by control; nullptr where none
     std::vector<QTimer*> timers; // by control; made when first started
+    std::vector<QWidget*> drawn; // in the place of the host's drawn items, which paint nothing
     mutable QMargins frame; // the frame the window manager will put around the window
 
     // Qt scales every widget and drawing by itself: the host works in device-independent pixels.
@@ -192,6 +192,8 @@ public:
         children.assign(description.controls.size(), nullptr);
         timers.assign(description.controls.size(), nullptr);
     }
+    // The widget itself is its owner's to delete; its children go with it.
+    void destroyWindow() override { window_.hide(); }
     // Once: Qt scales the window by itself from then on.
     void applyScale(const desktop::ScaledWindow& scaled) override
     {
@@ -226,12 +228,11 @@ public:
         QWidget* widget = nullptr;
         switch (control.kind) {
         case ControlKind::PictureBox:
-            widget = new PictureBox(
-                readPicture(contentPath(control.content)), toQColor(control.backColour.value_or(0xFFFFFF)), &window_);
+            widget = new PictureBox(readPicture(contentPath(control.content)), toQColor(newChild.background), &window_);
             break;
         case ControlKind::PushButton: {
-            QPushButton* button = control.backColour
-                ? new ColourButton(fromUtf8(control.caption), toQColor(*control.backColour), &window_)
+            QPushButton* button = newChild.ownBackground
+                ? new ColourButton(fromUtf8(control.caption), toQColor(newChild.background), &window_)
                 : new QPushButton(fromUtf8(control.caption), &window_);
             button->setAutoDefault(false);
             button->setDefault(false);
@@ -241,21 +242,25 @@ public:
             break;
         }
         case ControlKind::TextBox: {
+            const desktop::TextBoxKind& kind = newChild.textBox;
             auto* text = new QPlainTextEdit(&window_);
             // Placed before it gets its text, so that the text is laid out once, at its width.
             text->setGeometry(geometry);
-            text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-            text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+            text->setVerticalScrollBarPolicy(kind.verticalScrollBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+            text->setHorizontalScrollBarPolicy(
+                kind.horizontalScrollBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+            text->setLineWrapMode(kind.wrapAtBlanks ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
             text->setWordWrapMode(QTextOption::WordWrap);
             // The sunken edge of a Windows text box, in the desktop palette's shades; Fusion's
             // styled panel would be a flat line.
             text->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
             text->setPlainText(fromUtf8(newChild.text));
-            // The text is read, never edited; the caret still moves for keyboard and screen readers.
-            text->setReadOnly(true);
-            text->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
-            text->moveCursor(QTextCursor::Start);
+            text->setReadOnly(kind.readOnly);
+            // The caret still moves in a read-only text, for the keyboard and screen readers.
+            if (kind.readOnly)
+                text->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+            if (kind.fromFirstLine)
+                text->moveCursor(QTextCursor::Start);
             widget = text;
             break;
         }
@@ -268,7 +273,11 @@ public:
         widget->setGeometry(geometry);
         widget->setObjectName(
             fromUtf8(control.element ? control.name + "_" + std::to_string(*control.element) : control.name));
-        setAccessibleTexts(widget, control.accessibleName, control.accessibleDescription);
+        const desktop::AccessibleItem accessible = window_.host().accessibleItem(newChild.index);
+        if (!accessible.name.empty())
+            widget->setAccessibleName(fromUtf8(accessible.name));
+        if (!accessible.description.empty())
+            widget->setAccessibleDescription(fromUtf8(accessible.description));
         // Keys reach the host before the widget's own handling.
         widget->installEventFilter(&window_);
         children[newChild.index] = widget;
@@ -330,7 +339,31 @@ public:
             timer->stop();
     }
 
-    void invalidate(const desktop::PixelRect& area) override { window_.update(toQRect(area)); }
+    void invalidate(const desktop::PixelRect& area) override
+    {
+        window_.update(toQRect(area));
+        // What a screen reader finds follows what the surface shows.
+        const std::vector<desktop::AccessibleItem> items = window_.host().drawnItems();
+        for (std::size_t i = 0; i < items.size() && i < drawn.size(); ++i) {
+            drawn[i]->setGeometry(toQRect(items[i].place));
+            drawn[i]->setVisible(items[i].visible);
+        }
+    }
+    /** For a screen reader, a widget in the place of each control drawn on the surface, below the others. */
+    void standInForTheDrawn()
+    {
+        for (const desktop::AccessibleItem& item : window_.host().drawnItems()) {
+            auto* standIn = new QWidget(&window_);
+            standIn->setAttribute(Qt::WA_TransparentForMouseEvents);
+            standIn->setProperty(drawnRole, int(item.role));
+            standIn->setAccessibleName(fromUtf8(item.name));
+            standIn->setAccessibleDescription(fromUtf8(item.description));
+            standIn->setGeometry(toQRect(item.place));
+            standIn->setVisible(item.visible);
+            standIn->lower();
+            drawn.push_back(standIn);
+        }
+    }
     void fill(const desktop::PixelRect& area, ColourValue colour) override
     {
         painter->fillRect(toQRect(area), toQColor(colour));
@@ -353,8 +386,9 @@ public:
     }
     ColourValue systemColour(desktop::SystemColour role) const override
     {
-        return toColourValue(window_.palette().color(
-            role == desktop::SystemColour::WindowText ? QPalette::WindowText : QPalette::ButtonText));
+        static constexpr QPalette::ColorRole roles[]
+            = { QPalette::WindowText, QPalette::ButtonText, QPalette::Button, QPalette::Base }; // by SystemColour
+        return toColourValue(window_.palette().color(roles[int(role)]));
     }
 
     desktop::FrameGeometry frameGeometry() const override
@@ -410,6 +444,7 @@ FormWindow::FormWindow(ProgramDescription program)
     static const bool factoryInstalled = (QAccessible::installFactory(accessibleFor), true);
     Q_UNUSED(factoryInstalled);
     host_->build();
+    binding_->standInForTheDrawn();
 }
 
 FormWindow::~FormWindow() = default;
@@ -426,6 +461,17 @@ void FormWindow::closeEvent(QCloseEvent* event)
 {
     host_->close();
     QWidget::closeEvent(event);
+}
+
+void FormWindow::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange) {
+        if (isActiveWindow())
+            host_->activated();
+        else
+            host_->deactivated();
+    }
+    QWidget::changeEvent(event);
 }
 
 bool FormWindow::eventFilter(QObject* watched, QEvent* event)

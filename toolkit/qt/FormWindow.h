@@ -11,7 +11,12 @@
 
 #include <memory>
 
+class QKeyEvent;
+
 namespace velmora::toolkit::qt {
+
+/** A key as the host names it, with its modifiers as they are; Backtab is Qt's name for Shift+Tab. */
+desktop::KeyPress toolkitKey(const QKeyEvent& event);
 
 /**
  * The window object on a Qt desktop: the host's desktop calls done with widgets, a QPainter and
@@ -33,6 +38,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

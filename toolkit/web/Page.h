@@ -21,7 +21,9 @@ double velmora_page_viewport(int* width, int* height);
 int velmora_page_decode(const unsigned char* bytes, int size, const char* encoding, char* out, int outSize);
 void velmora_page_add_button(
     int index, const char* caption, std::uint32_t background, const char* name, const char* description);
-void velmora_page_add_text(int index, const char* text, const char* name, const char* description);
+/** A text box of that kind: read-only, scroll bars always there or never, wrapping at blanks. */
+void velmora_page_add_text(int index, const char* text, std::uint32_t background, const char* name,
+    const char* description, int readOnly, int verticalScrollBar, int horizontalScrollBar, int wrap);
 /** Takes the picture of that file which the page's HTML holds, decoding while the program was compiled. */
 void velmora_page_prepare_picture(int index, const char* file);
 void velmora_page_add_picture(int index, std::uint32_t background, const char* name, const char* description);
@@ -51,7 +53,11 @@ void velmora_page_show_surface(const std::uint32_t* pixels, int left, int top, i
 void velmora_page_show_window(double left, double top, double fit);
 void velmora_page_error_line(const char* line);
 void velmora_page_report(const char* caption, const char* text);
+/** The window taken from the page, or once the report in its place is closed. */
+void velmora_page_destroy();
 /** Says in the page's live region that the window's timer started (1), started again (2) or stopped (0). */
 void velmora_page_run(int state);
 void velmora_page_quit(int status);
+/** The browser's colour for a kind of thing: 0 a button's face, 1 a text box's ground. */
+std::uint32_t velmora_page_system_colour(int kind);
 }

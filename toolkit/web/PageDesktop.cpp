@@ -51,14 +51,8 @@ PageDesktop::PageDesktop(ProgramDescription program)
 void PageDesktop::start()
 {
     host_.build();
-    // Front to back, as a screen reader walks the window: the labels drawn on the surface.
-    drawn_ = desktop::layersOf(host_.window()).drawnBackToFront;
-    for (auto i = drawn_.rbegin(); i != drawn_.rend(); ++i) {
-        const ControlDescription& control = host_.window().controls[*i];
-        const std::string& name = control.accessibleName.empty() ? control.caption : control.accessibleName;
-        if (!name.empty() || !control.accessibleDescription.empty())
-            velmora_page_add_drawn(int(*i), name.c_str(), control.accessibleDescription.c_str());
-    }
+    for (const desktop::AccessibleItem& drawn : host_.drawnItems())
+        velmora_page_add_drawn(int(drawn.index), drawn.name.c_str(), drawn.description.c_str());
     host_.start();
 }
 
@@ -71,6 +65,11 @@ void PageDesktop::createWindow(const WindowDescription& window)
         if (window.controls[i].kind == ControlKind::PictureBox)
             velmora_page_prepare_picture(int(i), window.controls[i].content.c_str());
     }
+}
+
+void PageDesktop::destroyWindow()
+{
+    velmora_page_destroy();
 }
 
 void PageDesktop::applyScale(const desktop::ScaledWindow& window)
@@ -102,18 +101,20 @@ void PageDesktop::createChild(const desktop::NewChild& child)
 {
     const ControlDescription& control = child.control;
     const int index = int(child.index);
+    const desktop::AccessibleItem accessible = host_.accessibleItem(child.index);
+    const char* name = accessible.name.c_str();
+    const char* description = accessible.description.c_str();
+    const desktop::TextBoxKind& kind = child.textBox;
     switch (control.kind) {
     case ControlKind::PushButton:
-        velmora_page_add_button(index, control.caption.c_str(), control.backColour.value_or(0xFFFFFF),
-            control.accessibleName.c_str(), control.accessibleDescription.c_str());
+        velmora_page_add_button(index, control.caption.c_str(), child.background, name, description);
         break;
     case ControlKind::TextBox:
-        velmora_page_add_text(
-            index, child.text.c_str(), control.accessibleName.c_str(), control.accessibleDescription.c_str());
+        velmora_page_add_text(index, child.text.c_str(), child.background, name, description, kind.readOnly,
+            kind.verticalScrollBar, kind.horizontalScrollBar, kind.wrapAtBlanks);
         break;
     case ControlKind::PictureBox:
-        velmora_page_add_picture(index, control.backColour.value_or(0xFFFFFF), control.accessibleName.c_str(),
-            control.accessibleDescription.c_str());
+        velmora_page_add_picture(index, child.background, name, description);
         break;
     case ControlKind::Timer:
     case ControlKind::Shape:
@@ -224,9 +225,8 @@ void PageDesktop::paintDue()
     host_.paint(area);
     surface_.show(clip_);
     // What a screen reader finds follows what the surface shows.
-    const auto records = host_.runtime().form().records();
-    for (const std::size_t i : drawn_)
-        velmora_page_set_visible(int(i), records[i].visible);
+    for (const desktop::AccessibleItem& drawn : host_.drawnItems())
+        velmora_page_set_visible(int(drawn.index), drawn.visible);
 }
 
 desktop::PixelRect PageDesktop::toDevice(const desktop::PixelRect& area) const noexcept
@@ -271,10 +271,19 @@ void PageDesktop::drawCaption(const desktop::PixelRect& box, const std::string& 
     surface_.caption(toDevice(box), caption, colour, int(std::lround(fontPixels_ * ratio_)));
 }
 
-ColourValue PageDesktop::systemColour(desktop::SystemColour) const
+ColourValue PageDesktop::systemColour(desktop::SystemColour role) const
 {
-    // The page's own controls are drawn black on their colours.
-    return 0x000000;
+    switch (role) {
+    case desktop::SystemColour::WindowText:
+    case desktop::SystemColour::ButtonText:
+        // The page's own controls are drawn black on their colours.
+        return 0x000000;
+    case desktop::SystemColour::ButtonFace:
+        return velmora_page_system_colour(0);
+    case desktop::SystemColour::Window:
+        break;
+    }
+    return velmora_page_system_colour(1);
 }
 
 desktop::FrameGeometry PageDesktop::frameGeometry() const
@@ -302,8 +311,7 @@ void PageDesktop::relayout()
     const double ratio = velmora_page_set_client(client_.width, client_.height, fontPixels_);
     if (ratio != ratio_)
         host_.rescale();
-    const desktop::FrameGeometry frame = frameGeometry();
-    showFrameAt(desktop::centredFrameOrigin(frame.outer.width, frame.outer.height, frame.workArea));
+    host_.screenChanged();
 }
 
 void PageDesktop::writeErrorLine(const std::string& line)
@@ -369,9 +377,14 @@ EMSCRIPTEN_KEEPALIVE void velmora_window_relayout(PageDesktop* desktop)
     desktop->relayout();
 }
 
-EMSCRIPTEN_KEEPALIVE void velmora_window_activated(PageDesktop* desktop, int lastFocus)
+EMSCRIPTEN_KEEPALIVE void velmora_window_activated(PageDesktop* desktop)
 {
-    desktop->host().activated(lastFocus < 0 ? std::nullopt : std::optional<std::size_t>(std::size_t(lastFocus)));
+    desktop->host().activated();
+}
+
+EMSCRIPTEN_KEEPALIVE void velmora_window_focused(PageDesktop* desktop, int index)
+{
+    desktop->host().focusMoved(std::size_t(index));
 }
 
 EMSCRIPTEN_KEEPALIVE void velmora_window_close(PageDesktop* desktop)

@@ -42,6 +42,7 @@ public:
     double scale() const override { return 1.0; }
     double deviceRatio() const override { return ratio_; }
     void createWindow(const WindowDescription& window) override;
+    void destroyWindow() override;
     void applyScale(const desktop::ScaledWindow& window) override;
     std::optional<std::string> text(const std::string& file, const std::string& encoding) override;
     void createChild(const desktop::NewChild& child) override;
@@ -71,7 +72,6 @@ private:
 
     desktop::Host host_;
     Surface surface_;
-    std::vector<std::size_t> drawn_; // the controls drawn on the surface
     desktop::PixelSize client_;
     int fontPixels_ = 0;
     double ratio_ = 1.0; // device pixels per CSS pixel, the fit to a small viewport included

@@ -23,7 +23,6 @@ var LibraryVelmoraPage = {
     families: '',
     fontReady: false,
     paintPending: false,
-    lastFocus: -1,
     ended: false,
     // The web font's own name (the page's HTML makes it), so that a system font of the window font's
     // name comes first.
@@ -107,7 +106,7 @@ var LibraryVelmoraPage = {
       element.className = 'control';
       element.hidden = true;
       element.addEventListener('focus', function() {
-        VelmoraPage.lastFocus = index;
+        if (!VelmoraPage.ended) _velmora_window_focused(VelmoraPage.desktop, index);
       });
       VelmoraPage.controls[index] = element;
       VelmoraPage.root.appendChild(element);
@@ -195,7 +194,7 @@ var LibraryVelmoraPage = {
     // The tab comes back to the front: the focus where it was in the window.
     addEventListener('focus', function(event) {
       if (event.target === window && !VelmoraPage.ended) {
-        _velmora_window_activated(VelmoraPage.desktop, VelmoraPage.lastFocus);
+        _velmora_window_activated(VelmoraPage.desktop);
       }
     });
     // Closing the tab ends the program: no tick after it.
@@ -259,11 +258,14 @@ var LibraryVelmoraPage = {
     VelmoraPage.add(index, button);
   },
 
-  velmora_page_add_text: function(index, text, name, description) {
+  velmora_page_add_text: function(index, text, background, name, description, readOnly, vertical, horizontal, wrap) {
     var box = document.createElement('textarea');
-    box.readOnly = true;
+    box.readOnly = !!readOnly;
     box.spellcheck = false;
-    box.wrap = 'soft';
+    box.wrap = wrap ? 'soft' : 'off';
+    box.style.backgroundColor = VelmoraPage.colour(background);
+    box.style.overflowY = vertical ? 'scroll' : 'hidden';
+    box.style.overflowX = horizontal ? 'scroll' : 'hidden';
     box.value = VelmoraPage.string(text);
     // Shown from its first line, the caret at its start.
     box.setSelectionRange(0, 0);
@@ -500,6 +502,22 @@ var LibraryVelmoraPage = {
     if (modal) box.showModal();
     ok.focus();
     document.documentElement.dataset.state = 'ended';
+  },
+
+  velmora_page_destroy: function() {
+    VelmoraPage.ended = true;
+    VelmoraPage.stopTimers();
+    if (!document.getElementById('velmora-report')) VelmoraPage.root.remove();
+  },
+
+  velmora_page_system_colour: function(kind) {
+    // As the browser has them for its own buttons and text boxes.
+    var probe = document.createElement('span');
+    probe.style.color = kind === 0 ? 'ButtonFace' : 'Canvas';
+    document.body.appendChild(probe);
+    var rgb = getComputedStyle(probe).color.match(/\d+/g).map(Number);
+    probe.remove();
+    return rgb[0] | (rgb[1] << 8) | (rgb[2] << 16);
   },
 
   velmora_page_run: function(state) {

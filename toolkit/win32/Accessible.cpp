@@ -4,6 +4,9 @@
 
 #include "Accessible.h"
 
+#include "Content.h"
+#include "Gdi.h"
+
 #include <oleacc.h>
 
 #include <atomic>
@@ -49,9 +52,19 @@ struct Oleacc {
     }
 };
 
-BSTR text(const std::wstring& value)
+long msaaRole(desktop::AccessibleRole role) noexcept
 {
-    return Oleacc::get().sysAllocString(value.c_str());
+    switch (role) {
+    case desktop::AccessibleRole::Graphic:
+        return ROLE_SYSTEM_GRAPHIC;
+    case desktop::AccessibleRole::PushButton:
+        return ROLE_SYSTEM_PUSHBUTTON;
+    case desktop::AccessibleRole::Text:
+        return ROLE_SYSTEM_TEXT;
+    case desktop::AccessibleRole::StaticText:
+        break;
+    }
+    return ROLE_SYSTEM_STATICTEXT;
 }
 
 /** The system's object for the client area, with our answers and our drawn items after its children. */
@@ -61,7 +74,7 @@ public:
         : window_(window)
         , system_(system)
         , answers_(answers)
-        , items_(answers.items ? answers.items() : std::vector<AccessibleItem> {})
+        , items_(answers.items ? answers.items() : std::vector<desktop::AccessibleItem> {})
     {
         system_->get_accChildCount(&systemChildren_);
     }
@@ -125,41 +138,37 @@ public:
     }
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override
     {
-        if (const AccessibleItem* drawn = item(child))
+        if (const desktop::AccessibleItem* drawn = item(child))
             return answer(drawn->name, name);
-        if (isSelf(child) && answers_.name)
-            return answer(*answers_.name, name);
+        if (isSelf(child) && !answers_.name.empty())
+            return answer(answers_.name, name);
         return system_->get_accName(child, name);
     }
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override
     {
-        if (item(child)) {
-            *value = nullptr;
-            return S_FALSE;
-        }
-        return system_->get_accValue(child, value);
+        return systemsOnly(child, value, &IAccessible::get_accValue);
     }
     HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* description) override
     {
-        if (const AccessibleItem* drawn = item(child))
+        if (const desktop::AccessibleItem* drawn = item(child))
             return answer(drawn->description, description);
-        if (isSelf(child) && answers_.description)
-            return answer(*answers_.description, description);
+        if (isSelf(child) && !answers_.description.empty())
+            return answer(answers_.description, description);
         return system_->get_accDescription(child, description);
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override
     {
-        const AccessibleItem* drawn = item(child);
+        const desktop::AccessibleItem* drawn = item(child);
         if (drawn || (isSelf(child) && answers_.role)) {
             role->vt = VT_I4;
-            role->lVal = drawn ? drawn->role : *answers_.role;
+            role->lVal = msaaRole(drawn ? drawn->role : *answers_.role);
             return S_OK;
         }
         return system_->get_accRole(child, role);
     }
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override
     {
-        if (const AccessibleItem* drawn = item(child)) {
+        if (const desktop::AccessibleItem* drawn = item(child)) {
             state->vt = VT_I4;
             state->lVal = STATE_SYSTEM_READONLY | (drawn->visible ? 0 : STATE_SYSTEM_INVISIBLE);
             return S_OK;
@@ -168,11 +177,7 @@ public:
     }
     HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* help) override
     {
-        if (item(child)) {
-            *help = nullptr;
-            return S_FALSE;
-        }
-        return system_->get_accHelp(child, help);
+        return systemsOnly(child, help, &IAccessible::get_accHelp);
     }
     HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT child, LONG* topic) override
     {
@@ -185,11 +190,7 @@ public:
     }
     HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR* shortcut) override
     {
-        if (item(child)) {
-            *shortcut = nullptr;
-            return S_FALSE;
-        }
-        return system_->get_accKeyboardShortcut(child, shortcut);
+        return systemsOnly(child, shortcut, &IAccessible::get_accKeyboardShortcut);
     }
     HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* focus) override { return system_->get_accFocus(focus); }
     HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* selection) override
@@ -198,11 +199,7 @@ public:
     }
     HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override
     {
-        if (item(child)) {
-            *action = nullptr;
-            return S_FALSE;
-        }
-        return system_->get_accDefaultAction(child, action);
+        return systemsOnly(child, action, &IAccessible::get_accDefaultAction);
     }
     HRESULT STDMETHODCALLTYPE accSelect(LONG flags, VARIANT child) override
     {
@@ -210,13 +207,13 @@ public:
     }
     HRESULT STDMETHODCALLTYPE accLocation(LONG* left, LONG* top, LONG* width, LONG* height, VARIANT child) override
     {
-        if (const AccessibleItem* drawn = item(child)) {
+        if (const desktop::AccessibleItem* drawn = item(child)) {
             POINT corner { drawn->place.left, drawn->place.top };
             ClientToScreen(window_, &corner);
             *left = corner.x;
             *top = corner.y;
-            *width = drawn->place.right - drawn->place.left;
-            *height = drawn->place.bottom - drawn->place.top;
+            *width = drawn->place.width;
+            *height = drawn->place.height;
             return S_OK;
         }
         return system_->accLocation(left, top, width, height, child);
@@ -237,9 +234,10 @@ public:
             return system;
         POINT point { x, y };
         ScreenToClient(window_, &point);
-        // The front one: the items come back to front.
-        for (std::size_t i = items_.size(); i-- > 0;) {
-            if (items_[i].visible && PtInRect(&items_[i].place, point)) {
+        // The front one: the items come front to back.
+        for (std::size_t i = 0; i < items_.size(); ++i) {
+            const RECT place = toRect(items_[i].place);
+            if (items_[i].visible && PtInRect(&place, point)) {
                 child->lVal = systemChildren_ + LONG(i) + 1;
                 return S_OK;
             }
@@ -254,6 +252,12 @@ public:
     HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override { return E_NOTIMPL; }
 
 private:
+    // What only the system's objects have: a drawn item has no value, help, shortcut or action.
+    HRESULT systemsOnly(const VARIANT& child, BSTR* out, HRESULT (STDMETHODCALLTYPE IAccessible::*ask)(VARIANT, BSTR*))
+    {
+        *out = nullptr;
+        return item(child) ? S_FALSE : (system_->*ask)(child, out);
+    }
     static bool isSelf(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CHILDID_SELF; }
     HWND childWindow(const VARIANT& child) const
     {
@@ -264,23 +268,23 @@ private:
             window = GetWindow(window, GW_HWNDNEXT);
         return window;
     }
-    const AccessibleItem* item(const VARIANT& child) const
+    const desktop::AccessibleItem* item(const VARIANT& child) const
     {
         if (child.vt != VT_I4 || child.lVal <= systemChildren_)
             return nullptr;
         const auto index = std::size_t(child.lVal - systemChildren_ - 1);
         return index < items_.size() ? &items_[index] : nullptr;
     }
-    static HRESULT answer(const std::wstring& value, BSTR* out)
+    static HRESULT answer(const std::string& value, BSTR* out)
     {
-        *out = value.empty() ? nullptr : text(value);
+        *out = value.empty() ? nullptr : Oleacc::get().sysAllocString(widen(value).c_str());
         return value.empty() ? S_FALSE : S_OK;
     }
 
     HWND window_;
     IAccessible* system_;
     AccessibleAnswers answers_;
-    std::vector<AccessibleItem> items_; // as they stood when the object was asked for
+    std::vector<desktop::AccessibleItem> items_; // as they stood when the object was asked for
     LONG systemChildren_ = 0;
     std::atomic<ULONG> references_ { 1 };
 };

@@ -4,6 +4,8 @@
 
 #pragma once
 
+#include <desktop/Host.h>
+
 #include <windows.h>
 
 #include <functional>
@@ -13,22 +15,13 @@
 
 namespace velmora::toolkit::win32 {
 
-/** Something drawn on a window's surface, as a screen reader is to find it. */
-struct AccessibleItem {
-    std::wstring name;
-    std::wstring description;
-    long role = 0; // an MSAA role, ROLE_SYSTEM_*
-    RECT place {}; // in the window's client pixels
-    bool visible = true;
-};
-
-/** What a window's accessible object says beyond the system's own for that window. */
+/** What a window's accessible object says beyond the system's own for that window, as the host has it. */
 struct AccessibleAnswers {
-    std::optional<std::wstring> name;
-    std::optional<std::wstring> description;
-    std::optional<long> role;
-    /** The items drawn on the window, after the system's children (its child windows). */
-    std::function<std::vector<AccessibleItem>()> items;
+    std::string name; // UTF-8; empty: the system's
+    std::string description;
+    std::optional<desktop::AccessibleRole> role;
+    /** The items drawn on the window, front to back, after the system's children (its child windows). */
+    std::function<std::vector<desktop::AccessibleItem>()> items;
 };
 
 /**

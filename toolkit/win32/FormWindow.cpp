@@ -4,8 +4,6 @@
 
 #include "FormWindow.h"
 
-#include "Application.h"
-
 #include <oleacc.h>
 
 #include <algorithm>
@@ -68,9 +66,19 @@ RECT frameAround(int clientWidth, int clientHeight, DWORD style, UINT dpi)
     return frame;
 }
 
-RECT toRect(const desktop::PixelRect& area)
+desktop::Key keyOf(WPARAM virtualKey)
 {
-    return { area.left, area.top, area.left + area.width, area.top + area.height };
+    // Both Enter keys are VK_RETURN; the keypad's is told apart only by the extended-key flag.
+    switch (virtualKey) {
+    case VK_RETURN:
+        return desktop::Key::Enter;
+    case VK_SPACE:
+        return desktop::Key::Space;
+    case VK_TAB:
+        return desktop::Key::Tab;
+    default:
+        return desktop::Key::Other;
+    }
 }
 
 desktop::PixelRect workAreaOfPrimaryMonitor()
@@ -83,12 +91,6 @@ desktop::PixelRect workAreaOfPrimaryMonitor()
     else
         SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
     return { area.left, area.top, area.right - area.left, area.bottom - area.top };
-}
-
-void fillRect(HDC dc, const RECT& area, COLORREF colour)
-{
-    SetDCBrushColor(dc, colour);
-    FillRect(dc, &area, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
 }
 
 FormWindow* ownerOf(HWND window)
@@ -110,19 +112,31 @@ std::wstring withCrLf(const std::string& utf8)
 
 } // namespace
 
+std::optional<desktop::KeyPress> toolkitKey(const MSG& message, const BYTE (&keyboard)[256])
+{
+    const desktop::Key key = keyOf(message.wParam);
+    if ((message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) || key == desktop::Key::Other)
+        return std::nullopt;
+    const auto down = [&keyboard](int virtualKey) { return (keyboard[virtualKey] & 0x80) != 0; };
+    return desktop::KeyPress { .key = key,
+        .shift = down(VK_SHIFT),
+        .control = down(VK_CONTROL),
+        .alt = message.message == WM_SYSKEYDOWN || down(VK_MENU),
+        .meta = down(VK_LWIN) || down(VK_RWIN),
+        // Bit 30: the key was already down, so this one is the keyboard's repeat.
+        .autoRepeat = (message.lParam & (LPARAM(1) << 30)) != 0 };
+}
+
 FormWindow::FormWindow(ProgramDescription program)
     : host_(std::move(program), *this)
 {
     host_.build();
 }
 
+// Gone with its owner, the window ends nothing: it is no longer ours when the system destroys it.
 FormWindow::~FormWindow()
 {
-    timers_.clear();
-    // Gone with its owner, the window ends nothing: no handler, no quit message.
-    tearingDown_ = true;
-    if (window_)
-        DestroyWindow(window_);
+    window_.reset();
 }
 
 void FormWindow::failed(const char* what)
@@ -136,12 +150,12 @@ void FormWindow::createWindow(const WindowDescription& window)
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     static const bool registered = [instance] {
         WNDCLASSEXW form { .cbSize = sizeof(WNDCLASSEXW) };
-        form.lpfnWndProc = &FormWindow::windowProc;
+        form.lpfnWndProc = &FormWindow::windowProc<&FormWindow::onMessage>;
         form.hInstance = instance;
         form.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
         form.lpszClassName = windowClass;
         WNDCLASSEXW picture = form;
-        picture.lpfnWndProc = &FormWindow::pictureProc;
+        picture.lpfnWndProc = &FormWindow::windowProc<&FormWindow::onPictureMessage>;
         picture.lpszClassName = pictureClass;
         return RegisterClassExW(&form) != 0 && RegisterClassExW(&picture) != 0;
     }();
@@ -164,17 +178,18 @@ void FormWindow::createWindow(const WindowDescription& window)
         failed("CreateWindowExW");
         return;
     }
-    dpi_ = dpiOf(window_);
+    const HWND handle = window_.get();
+    dpi_ = dpiOf(handle);
     scale_ = dpi_ / 96.0;
     children_.resize(window.controls.size());
     timers_.resize(window.controls.size());
 
     bigIcon_.reset(loadIcon(window.icon, GetSystemMetrics(SM_CXICON)));
     smallIcon_.reset(loadIcon(window.icon, GetSystemMetrics(SM_CXSMICON)));
-    SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_.get()));
-    SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.get()));
+    SendMessageW(handle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_.get()));
+    SendMessageW(handle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.get()));
     // The system menu offers only what the frame allows.
-    if (const HMENU menu = GetSystemMenu(window_, FALSE)) {
+    if (const HMENU menu = GetSystemMenu(handle, FALSE)) {
         if (!window.resizable)
             DeleteMenu(menu, SC_SIZE, MF_BYCOMMAND);
         if (!window.minimiseButton)
@@ -206,18 +221,20 @@ void FormWindow::applyScale(const desktop::ScaledWindow& scaled)
             SendMessageW(child.handle, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
     }
     font_ = std::move(font);
-    const RECT frame
-        = frameAround(scaled.client.width, scaled.client.height, DWORD(GetWindowLongPtrW(window_, GWL_STYLE)), dpi_);
+    const RECT frame = frameAround(
+        scaled.client.width, scaled.client.height, DWORD(GetWindowLongPtrW(window_.get(), GWL_STYLE)), dpi_);
     frameSize_ = { frame.right - frame.left, frame.bottom - frame.top };
-    SetWindowPos(window_, nullptr, 0, 0, frameSize_.cx, frameSize_.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(
+        window_.get(), nullptr, 0, 0, frameSize_.cx, frameSize_.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     // Where the caption bar does not follow the monitor's dpi (per-monitor awareness before
     // Windows 10 1703, Wine), the frame worked out for that dpi is off: the client area decides.
     RECT actual {};
-    GetClientRect(window_, &actual);
+    GetClientRect(window_.get(), &actual);
     if (actual.right != scaled.client.width || actual.bottom != scaled.client.height) {
         frameSize_.cx += scaled.client.width - actual.right;
         frameSize_.cy += scaled.client.height - actual.bottom;
-        SetWindowPos(window_, nullptr, 0, 0, frameSize_.cx, frameSize_.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(
+            window_.get(), nullptr, 0, 0, frameSize_.cx, frameSize_.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 }
 
@@ -241,16 +258,16 @@ void FormWindow::createChild(const desktop::NewChild& newChild)
     switch (control.kind) {
     case ControlKind::PictureBox:
         child.picture = pictureResource(control.content);
-        child.background = control.backColour.value_or(0xFFFFFF);
+        child.background = newChild.background;
         child.handle = CreateWindowExW(
-            0, pictureClass, L"", WS_CHILD | WS_TABSTOP, x, y, width, height, window_, id, instance, this);
+            0, pictureClass, L"", WS_CHILD | WS_TABSTOP, x, y, width, height, window_.get(), id, instance, this);
         break;
     case ControlKind::PushButton:
         // Drawn by us when it has a face colour of its own; an owner-drawn button is never default.
-        child.background = control.backColour.value_or(GetSysColor(COLOR_BTNFACE));
+        child.background = newChild.background;
         child.handle = CreateWindowExW(0, L"BUTTON", child.caption.c_str(),
-            WS_CHILD | WS_TABSTOP | (control.backColour ? BS_OWNERDRAW : BS_PUSHBUTTON), x, y, width, height, window_,
-            id, instance, nullptr);
+            WS_CHILD | WS_TABSTOP | (newChild.ownBackground ? BS_OWNERDRAW : BS_PUSHBUTTON), x, y, width, height,
+            window_.get(), id, instance, nullptr);
         // The system's button, but for what a screen reader is told of it: a button drawn by
         // the program is still a push button.
         if (child.handle) {
@@ -261,10 +278,13 @@ void FormWindow::createChild(const desktop::NewChild& newChild)
         break;
     case ControlKind::TextBox: {
         const std::wstring text = withCrLf(newChild.text);
-        // No horizontal scroll bar and no automatic horizontal scrolling: lines wrap at blanks.
+        const desktop::TextBoxKind& kind = newChild.textBox;
+        // Without automatic horizontal scrolling, a multi-line edit wraps at blanks.
+        const DWORD style = (kind.verticalScrollBar ? WS_VSCROLL : 0) | (kind.horizontalScrollBar ? WS_HSCROLL : 0)
+            | (kind.readOnly ? ES_READONLY : 0) | (kind.wrapAtBlanks ? 0 : ES_AUTOHSCROLL);
         child.handle = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", text.c_str(),
-            WS_CHILD | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | ES_LEFT, x, y, width,
-            height, window_, id, instance, nullptr);
+            WS_CHILD | WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL | ES_LEFT | style, x, y, width, height, window_.get(),
+            id, instance, nullptr);
         // The system's edit, but for the name and description that a screen reader reads.
         if (child.handle) {
             SetWindowLongPtrW(child.handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
@@ -285,18 +305,6 @@ void FormWindow::createChild(const desktop::NewChild& newChild)
     SendMessageW(child.handle, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
 }
 
-void FormWindow::placeChild(std::size_t index, const desktop::PixelRect& place)
-{
-    if (const HWND child = children_[index].handle)
-        SetWindowPos(child, nullptr, place.left, place.top, place.width, place.height, SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-void FormWindow::showChild(std::size_t index, bool visible)
-{
-    if (const HWND child = children_[index].handle)
-        ShowWindow(child, visible ? SW_SHOWNA : SW_HIDE);
-}
-
 void FormWindow::stackChildren(const std::vector<std::size_t>& frontToBack)
 {
     // Each one goes to the bottom, so the first ends up in front.
@@ -306,20 +314,9 @@ void FormWindow::stackChildren(const std::vector<std::size_t>& frontToBack)
     }
 }
 
-void FormWindow::focusChild(std::size_t index)
-{
-    if (const HWND child = children_[index].handle)
-        SetFocus(child);
-}
-
-std::optional<std::size_t> FormWindow::focusedChild() const
-{
-    return indexOfChild(GetFocus());
-}
-
 std::optional<std::size_t> FormWindow::indexOfChild(HWND handle) const
 {
-    if (!handle || GetParent(handle) != window_)
+    if (!handle || GetParent(handle) != window_.get())
         return std::nullopt;
     const int id = GetDlgCtrlID(handle);
     if (id <= 0 || std::size_t(id) > children_.size() || children_[std::size_t(id) - 1].handle != handle)
@@ -331,7 +328,7 @@ void FormWindow::startTimer(std::size_t index, std::chrono::milliseconds interva
 {
     std::unique_ptr<TickTimer>& timer = timers_[index];
     if (!timer)
-        timer = std::make_unique<TickTimer>(int(interval.count()), window_, tickMessage, index);
+        timer = std::make_unique<TickTimer>(int(interval.count()), window_.get(), tickMessage, index);
     timer->start();
 }
 
@@ -345,17 +342,6 @@ void FormWindow::stopTimer(std::size_t index)
 {
     if (TickTimer* timer = timers_[index].get())
         timer->stop();
-}
-
-void FormWindow::invalidate(const desktop::PixelRect& area)
-{
-    const RECT rect = toRect(area);
-    InvalidateRect(window_, &rect, FALSE);
-}
-
-void FormWindow::fill(const desktop::PixelRect& area, ColourValue colour)
-{
-    fillRect(buffer_.dc(), toRect(area), colour);
 }
 
 void FormWindow::drawCoverage(const desktop::ArgbImage& image)
@@ -379,100 +365,69 @@ void FormWindow::drawCaption(const desktop::PixelRect& box, const std::string& c
 
 ColourValue FormWindow::systemColour(desktop::SystemColour role) const
 {
+    static constexpr int roles[] = { COLOR_WINDOWTEXT, COLOR_BTNTEXT, COLOR_BTNFACE, COLOR_WINDOW }; // by SystemColour
     // A COLORREF is a colour value: 0x00BBGGRR.
-    return GetSysColor(role == desktop::SystemColour::WindowText ? COLOR_WINDOWTEXT : COLOR_BTNTEXT);
+    return GetSysColor(roles[int(role)]);
 }
 
 desktop::FrameGeometry FormWindow::frameGeometry() const
 {
     RECT frame {};
-    GetWindowRect(window_, &frame);
+    GetWindowRect(window_.get(), &frame);
     return { .workArea = workAreaOfPrimaryMonitor(), .outer = { frame.right - frame.left, frame.bottom - frame.top } };
 }
 
 void FormWindow::showFrameAt(std::optional<desktop::PixelPoint> origin)
 {
     if (origin)
-        SetWindowPos(window_, nullptr, origin->x, origin->y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    ShowWindow(window_, SW_SHOW);
-    UpdateWindow(window_);
-}
-
-void FormWindow::writeErrorLine(const std::string& line)
-{
-    win32::writeErrorLine(line);
+        SetWindowPos(window_.get(), nullptr, origin->x, origin->y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ShowWindow(window_.get(), SW_SHOW);
+    UpdateWindow(window_.get());
 }
 
 void FormWindow::showErrorBox(const std::string& caption, const std::string& text)
 {
     const std::wstring wideText = widen(text);
     const std::wstring wideCaption = widen(caption);
-    const HWND owner = window_ && IsWindowVisible(window_) ? window_ : nullptr;
+    const HWND owner = window_ && IsWindowVisible(window_.get()) ? window_.get() : nullptr;
     MessageBoxW(owner, wideText.c_str(), wideCaption.c_str(), MB_OK | MB_ICONERROR);
-}
-
-void FormWindow::quit(int status)
-{
-    exitCode_ = status;
-    if (window_ && !destroying_)
-        DestroyWindow(window_);
-    else
-        PostQuitMessage(status);
 }
 
 bool FormWindow::preTranslate(const MSG& message)
 {
-    if ((message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) || !window_
-        || !(message.hwnd == window_ || IsChild(window_, message.hwnd)))
+    const HWND window = window_.get();
+    if (!window || !(message.hwnd == window || IsChild(window, message.hwnd)))
         return false;
-    desktop::KeyPress press;
-    switch (message.wParam) {
-    case VK_RETURN:
-        press.key = desktop::Key::Enter;
-        break;
-    case VK_SPACE:
-        press.key = desktop::Key::Space;
-        break;
-    case VK_TAB:
-        press.key = desktop::Key::Tab;
-        break;
-    default:
-        return false;
-    }
-    const auto down = [](int key) { return (GetKeyState(key) & 0x8000) != 0; };
-    press.shift = down(VK_SHIFT);
-    press.control = down(VK_CONTROL);
-    press.alt = message.message == WM_SYSKEYDOWN || down(VK_MENU);
-    press.meta = down(VK_LWIN) || down(VK_RWIN);
-    // Bit 30: the key was already down, so this one is the keyboard's repeat.
-    press.autoRepeat = (message.lParam & (LPARAM(1) << 30)) != 0;
-    return host_.key(press) == desktop::KeyResult::Taken;
+    BYTE keyboard[256] {};
+    GetKeyboardState(keyboard);
+    const std::optional<desktop::KeyPress> press = toolkitKey(message, keyboard);
+    return press && host_.key(*press) == desktop::KeyResult::Taken;
 }
 
+template <LRESULT (FormWindow::*handler)(HWND, UINT, WPARAM, LPARAM)>
 LRESULT CALLBACK FormWindow::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE) {
         auto* owner = static_cast<FormWindow*>(reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams);
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(owner));
-        owner->window_ = window;
     }
     auto* owner = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (!owner)
-        return DefWindowProcW(window, message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
+    if (message == WM_NCDESTROY)
         SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        owner->window_ = nullptr;
+    if (!owner || message == WM_NCDESTROY)
         return DefWindowProcW(window, message, wParam, lParam);
-    }
-    return owner->onMessage(message, wParam, lParam);
+    return (owner->*handler)(window, message, wParam, lParam);
 }
 
-LRESULT FormWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT FormWindow::onMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
+    case WM_NCCREATE:
+        window_.reset(window);
+        break;
     case WM_PAINT: {
         PAINTSTRUCT paintStruct;
-        const HDC dc = BeginPaint(window_, &paintStruct);
+        const HDC dc = BeginPaint(window, &paintStruct);
         const RECT& area = paintStruct.rcPaint;
         if (buffer_.dc()) {
             host_.paint({ area.left, area.top, area.right - area.left, area.bottom - area.top });
@@ -480,7 +435,7 @@ LRESULT FormWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
             BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, buffer_.dc(), area.left,
                 area.top, SRCCOPY);
         }
-        EndPaint(window_, &paintStruct);
+        EndPaint(window, &paintStruct);
         return 0;
     }
     case WM_ERASEBKGND:
@@ -509,19 +464,18 @@ LRESULT FormWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
         host_.rescale();
         const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
         SetWindowPos(
-            window_, nullptr, suggested->left, suggested->top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            window, nullptr, suggested->left, suggested->top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         return 0;
     }
     case WM_ACTIVATE:
-        if (LOWORD(wParam) == WA_INACTIVE) {
-            if (const auto focus = focusedChild())
-                lastFocus_ = focus;
-            return 0;
-        }
-        [[fallthrough]];
+        if (LOWORD(wParam) == WA_INACTIVE)
+            host_.deactivated();
+        else
+            host_.activated();
+        return 0;
     case WM_SETFOCUS:
-        // The focus goes back to where it was in the window, never to the frame itself.
-        host_.activated(lastFocus_);
+        // Never to the frame itself.
+        host_.activated();
         return 0;
     case WM_GETMINMAXINFO: {
         // The client area keeps its size in twips even where the screen is smaller than the frame.
@@ -538,24 +492,23 @@ LRESULT FormWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
         }
         break;
     case WM_GETOBJECT:
-        if (const LRESULT object = answerGetObject(window_, wParam, lParam, surfaceAnswers()))
+        if (const LRESULT object = answerGetObject(window, wParam, lParam,
+                { .description = host_.window().accessibleDescription,
+                    .items = [this] { return host_.drawnItems(); } }))
             return object;
         break;
     case WM_CLOSE:
         host_.close();
         return 0;
     case WM_DESTROY:
-        if (tearingDown_)
-            return 0;
-        // Destroyed by any means, the program ends with its window.
-        destroying_ = true;
-        host_.close();
-        PostQuitMessage(exitCode_);
+        // Destroyed by other means than ours, the program ends with its window.
+        if (window_.release())
+            host_.close();
         return 0;
     default:
         break;
     }
-    return DefWindowProcW(window_, message, wParam, lParam);
+    return DefWindowProcW(window, message, wParam, lParam);
 }
 
 void FormWindow::drawButton(const DRAWITEMSTRUCT& item)
@@ -588,33 +541,21 @@ void FormWindow::drawButton(const DRAWITEMSTRUCT& item)
     }
 }
 
-LRESULT CALLBACK FormWindow::pictureProc(HWND picture, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_NCCREATE) {
-        auto* owner = static_cast<FormWindow*>(reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams);
-        SetWindowLongPtrW(picture, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(owner));
-    }
-    auto* owner = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(picture, GWLP_USERDATA));
-    if (message == WM_NCDESTROY)
-        SetWindowLongPtrW(picture, GWLP_USERDATA, 0);
-    if (!owner || message == WM_NCDESTROY)
-        return DefWindowProcW(picture, message, wParam, lParam);
-    return owner->onPictureMessage(picture, message, wParam, lParam);
-}
-
 LRESULT FormWindow::onPictureMessage(HWND picture, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_PAINT: {
         const auto index = indexOfChild(picture);
-        const Child* child = index ? &children_[*index] : nullptr;
+        if (!index)
+            break;
+        const Child& child = children_[*index];
         PAINTSTRUCT paintStruct;
         const HDC dc = BeginPaint(picture, &paintStruct);
         RECT client {};
         GetClientRect(picture, &client);
-        fillRect(dc, client, child ? child->background : 0xFFFFFF);
-        if (child && child->picture.width > 0) {
-            const Picture& image = child->picture;
+        fillRect(dc, client, child.background);
+        if (child.picture.width > 0) {
+            const Picture& image = child.picture;
             // The picture's pixels are 96-dpi pixels. Whole scale factors double them exactly;
             // others need smoothing to stay even.
             const bool whole = scale_ == std::round(scale_);
@@ -638,12 +579,13 @@ LRESULT FormWindow::onPictureMessage(HWND picture, UINT message, WPARAM wParam, 
         SetFocus(picture);
         return 0;
     case WM_GETOBJECT:
-        if (const LRESULT object = answerGetObject(picture, wParam, lParam, childAnswers(picture, ROLE_SYSTEM_GRAPHIC)))
+        if (const LRESULT object = answerGetObject(picture, wParam, lParam, childAnswers(picture)))
             return object;
-        return DefWindowProcW(picture, message, wParam, lParam);
+        break;
     default:
-        return DefWindowProcW(picture, message, wParam, lParam);
+        break;
     }
+    return DefWindowProcW(picture, message, wParam, lParam);
 }
 
 LRESULT CALLBACK FormWindow::systemControlProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam)
@@ -653,51 +595,20 @@ LRESULT CALLBACK FormWindow::systemControlProc(HWND control, UINT message, WPARA
     const bool button = lstrcmpiW(kind, L"Button") == 0;
     if (message == WM_GETOBJECT) {
         if (FormWindow* owner = ownerOf(control)) {
-            const std::optional<long> role = button ? std::optional<long>(ROLE_SYSTEM_PUSHBUTTON) : std::nullopt;
-            if (const LRESULT object = answerGetObject(control, wParam, lParam, owner->childAnswers(control, role)))
+            if (const LRESULT object = answerGetObject(control, wParam, lParam, owner->childAnswers(control)))
                 return object;
         }
     }
     return CallWindowProcW(button ? buttonProc_ : editProc_, control, message, wParam, lParam);
 }
 
-AccessibleAnswers FormWindow::childAnswers(HWND handle, std::optional<long> role) const
+AccessibleAnswers FormWindow::childAnswers(HWND handle) const
 {
-    AccessibleAnswers answers;
     const auto index = indexOfChild(handle);
     if (!index)
-        return answers;
-    const ControlDescription& control = host_.window().controls[*index];
-    if (!control.accessibleName.empty())
-        answers.name = widen(control.accessibleName);
-    if (!control.accessibleDescription.empty())
-        answers.description = widen(control.accessibleDescription);
-    answers.role = role;
-    return answers;
-}
-
-AccessibleAnswers FormWindow::surfaceAnswers() const
-{
-    AccessibleAnswers answers;
-    const WindowDescription& window = host_.window();
-    if (!window.accessibleDescription.empty())
-        answers.description = widen(window.accessibleDescription);
-    // The labels drawn on the surface, as they stand now, in the order of the description.
-    answers.items = [this] {
-        std::vector<AccessibleItem> items;
-        const auto& controls = host_.window().controls;
-        const desktop::ShownRecords& shown = host_.shown();
-        for (std::size_t i = 0; i < controls.size(); ++i) {
-            if (controls[i].kind != ControlKind::Label)
-                continue;
-            const ControlDescription& control = controls[i];
-            items.push_back({ widen(control.accessibleName.empty() ? control.caption : control.accessibleName),
-                widen(control.accessibleDescription), ROLE_SYSTEM_STATICTEXT,
-                toRect(desktop::toPixelRect(shown[i], scale_)), shown[i].visible });
-        }
-        return items;
-    };
-    return answers;
+        return {};
+    desktop::AccessibleItem item = host_.accessibleItem(*index);
+    return { .name = std::move(item.name), .description = std::move(item.description), .role = item.role };
 }
 
 } // namespace velmora::toolkit::win32

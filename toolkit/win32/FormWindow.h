@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Accessible.h"
+#include "Application.h"
 #include "Content.h"
 #include "Gdi.h"
 #include "TickTimer.h"
@@ -22,6 +23,9 @@
 
 namespace velmora::toolkit::win32 {
 
+/** A key message as the host's key, with the modifiers as the keyboard state has them; none for other keys. */
+std::optional<desktop::KeyPress> toolkitKey(const MSG& message, const BYTE (&keyboard)[256]);
+
 /**
  * The window object on the Windows desktop: the host's desktop calls done with child windows,
  * GDI and waitable timers, and the messages of the window and its children handed to the host.
@@ -38,7 +42,7 @@ public:
 
     desktop::Host& host() noexcept { return host_; }
     const desktop::Host& host() const noexcept { return host_; }
-    HWND handle() const noexcept { return window_; }
+    HWND handle() const noexcept { return window_.get(); }
 
     /** Keys that the host decides on, before the message reaches a control. */
     bool preTranslate(const MSG& message);
@@ -51,14 +55,14 @@ private:
         COLORREF background = 0;
     };
 
+    /** The window's and the picture's: their object comes with WM_NCCREATE and goes with WM_NCDESTROY. */
+    template <LRESULT (FormWindow::*handler)(HWND, UINT, WPARAM, LPARAM)>
     static LRESULT CALLBACK windowProc(HWND, UINT, WPARAM, LPARAM);
-    static LRESULT CALLBACK pictureProc(HWND, UINT, WPARAM, LPARAM);
     /** The system's button and edit, answering a screen reader with the description's words. */
     static LRESULT CALLBACK systemControlProc(HWND, UINT, WPARAM, LPARAM);
-    /** What a screen reader is told of a child window beyond the system's own, and of the surface. */
-    AccessibleAnswers childAnswers(HWND child, std::optional<long> role) const;
-    AccessibleAnswers surfaceAnswers() const;
-    LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    /** What a screen reader is told of a child window beyond the system's own. */
+    AccessibleAnswers childAnswers(HWND child) const;
+    LRESULT onMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT onPictureMessage(HWND picture, UINT message, WPARAM wParam, LPARAM lParam);
     std::optional<std::size_t> indexOfChild(HWND handle) const;
     void drawButton(const DRAWITEMSTRUCT& item);
@@ -68,32 +72,44 @@ private:
     double scale() const override { return scale_; }
     double deviceRatio() const override { return 1.0; }
     void createWindow(const WindowDescription& window) override;
+    void destroyWindow() override { window_.reset(); }
     void applyScale(const desktop::ScaledWindow& window) override;
     std::optional<std::string> text(const std::string& file, const std::string& encoding) override;
     void createChild(const desktop::NewChild& child) override;
-    void placeChild(std::size_t index, const desktop::PixelRect& place) override;
-    void showChild(std::size_t index, bool visible) override;
+    void placeChild(std::size_t index, const desktop::PixelRect& place) override
+    {
+        SetWindowPos(children_[index].handle, nullptr, place.left, place.top, place.width, place.height,
+            SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    void showChild(std::size_t index, bool visible) override
+    {
+        ShowWindow(children_[index].handle, visible ? SW_SHOWNA : SW_HIDE);
+    }
     void stackChildren(const std::vector<std::size_t>& frontToBack) override;
-    void focusChild(std::size_t index) override;
-    std::optional<std::size_t> focusedChild() const override;
+    void focusChild(std::size_t index) override { SetFocus(children_[index].handle); }
+    std::optional<std::size_t> focusedChild() const override { return indexOfChild(GetFocus()); }
     desktop::TickSchedule::Clock::time_point now() const override;
     void startTimer(std::size_t index, std::chrono::milliseconds interval) override;
     void stopTimer(std::size_t index) override;
-    void invalidate(const desktop::PixelRect& area) override;
-    void fill(const desktop::PixelRect& area, ColourValue colour) override;
+    void invalidate(const desktop::PixelRect& area) override
+    {
+        const RECT rect = toRect(area);
+        InvalidateRect(window_.get(), &rect, FALSE);
+    }
+    void fill(const desktop::PixelRect& area, ColourValue colour) override
+    {
+        fillRect(buffer_.dc(), toRect(area), colour);
+    }
     void drawCoverage(const desktop::ArgbImage& image) override;
     void drawCaption(const desktop::PixelRect& box, const std::string& caption, ColourValue colour) override;
     ColourValue systemColour(desktop::SystemColour role) const override;
     desktop::FrameGeometry frameGeometry() const override;
     void showFrameAt(std::optional<desktop::PixelPoint> origin) override;
-    void writeErrorLine(const std::string& line) override;
+    void writeErrorLine(const std::string& line) override { win32::writeErrorLine(line); }
     void showErrorBox(const std::string& caption, const std::string& text) override;
-    void quit(int status) override;
+    void quit(int status) override { PostQuitMessage(status); }
 
-    HWND window_ = nullptr; // from WM_NCCREATE to WM_NCDESTROY
-    std::vector<Child> children_; // by control
-    std::vector<std::unique_ptr<TickTimer>> timers_; // by control; made when first started
-    std::optional<std::size_t> lastFocus_;
+    // The handles outlive the window, which uses them: it goes first.
     Font font_;
     Icon bigIcon_;
     Icon smallIcon_;
@@ -101,9 +117,9 @@ private:
     SIZE frameSize_ {}; // the outer frame around the client area at the current dpi
     double scale_ = 1.0;
     UINT dpi_ = 96;
-    bool destroying_ = false;
-    bool tearingDown_ = false;
-    int exitCode_ = 0;
+    std::vector<Child> children_; // by control
+    Window window_; // from WM_NCCREATE until the host or the system destroys it
+    std::vector<std::unique_ptr<TickTimer>> timers_; // by control; made when first started
     static inline WNDPROC editProc_ = nullptr; // the system's, for every text box
     static inline WNDPROC buttonProc_ = nullptr; // and for every button
     desktop::Host host_; // last: it is made from this desktop and goes first

@@ -4,6 +4,8 @@
 
 #pragma once
 
+#include <desktop/Pixels.h>
+
 #include <windows.h>
 
 #include <cstdint>
@@ -18,9 +20,25 @@ struct DeleteGdiObject {
 struct DestroyIconHandle {
     void operator()(HICON icon) const noexcept { DestroyIcon(icon); }
 };
+struct DestroyWindowHandle {
+    void operator()(HWND window) const noexcept { DestroyWindow(window); }
+};
 
 using Font = std::unique_ptr<std::remove_pointer_t<HFONT>, DeleteGdiObject>;
 using Icon = std::unique_ptr<std::remove_pointer_t<HICON>, DestroyIconHandle>;
+/** A top-level window of ours; its child windows go with it. */
+using Window = std::unique_ptr<std::remove_pointer_t<HWND>, DestroyWindowHandle>;
+
+inline RECT toRect(const desktop::PixelRect& area) noexcept
+{
+    return { area.left, area.top, area.left + area.width, area.top + area.height };
+}
+
+inline void fillRect(HDC dc, const RECT& area, COLORREF colour)
+{
+    SetDCBrushColor(dc, colour);
+    FillRect(dc, &area, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+}
 
 /** A 32-bit top-down DIB section selected into a memory DC of its own. */
 class BackBuffer final {

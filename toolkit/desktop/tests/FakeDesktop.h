@@ -30,6 +30,7 @@ public:
     FrameGeometry frame { .workArea = { 0, 0, 1280, 1024 }, .outer = { 471, 419 } };
     std::vector<ArgbImage> coverage; // what drawCoverage was given
     std::optional<int> quitStatus;
+    std::vector<NewChild> children; // what createChild was given
     TickSchedule::Clock::time_point clock {}; // the run's clock, set by the test
 
     /** The lines that begin with the prefix, and only those. */
@@ -46,6 +47,7 @@ public:
     double scale() const override { return scaleValue; }
     double deviceRatio() const override { return ratio; }
     void createWindow(const WindowDescription& window) override { log.push_back("window " + window.name); }
+    void destroyWindow() override { log.push_back("destroy window"); }
     void applyScale(const ScaledWindow& window) override
     {
         log.push_back("scale " + std::to_string(window.client.width) + "x" + std::to_string(window.client.height)
@@ -60,6 +62,7 @@ public:
     }
     void createChild(const NewChild& child) override
     {
+        children.push_back(child);
         log.push_back("create " + std::to_string(child.index) + " " + describe(child.place)
             + (child.text.empty() ? "" : " text " + child.text));
     }
@@ -108,7 +111,17 @@ public:
     }
     ColourValue systemColour(SystemColour role) const override
     {
-        return role == SystemColour::WindowText ? windowText : buttonText;
+        switch (role) {
+        case SystemColour::WindowText:
+            return windowText;
+        case SystemColour::ButtonText:
+            return buttonText;
+        case SystemColour::ButtonFace:
+            return buttonFace;
+        case SystemColour::Window:
+            return windowColour;
+        }
+        return 0;
     }
     FrameGeometry frameGeometry() const override { return frame; }
     void showFrameAt(std::optional<PixelPoint> origin) override
@@ -129,6 +142,8 @@ public:
 
     static constexpr ColourValue windowText = 0x000001;
     static constexpr ColourValue buttonText = 0x000002;
+    static constexpr ColourValue buttonFace = 0x000003;
+    static constexpr ColourValue windowColour = 0x000004;
 };
 
 } // namespace velmora::toolkit::desktop::fixtures

@@ -75,12 +75,13 @@ TEST_P(BuildAtScale, MakesTheWindowAndItsChildrenInOrderPlacedFromTwipsAndStacks
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, BuildAtScale,
-    testing::Values(BuildCase { "scale1", 1.0,
-                        { "window Fixture", "scale 461x389 font 16", "create 0 224,144 47x56", "show 0", "create 1 0,8 81x25", "show 1",
-                            "create 3 8,200 441x185 text line 1\nline 2\n", "show 3", "stack 0 1 3" } },
+    testing::Values(
+        BuildCase { "scale1", 1.0,
+            { "window Fixture", "scale 461x389 font 16", "create 0 224,144 47x56", "show 0", "create 1 0,8 81x25",
+                "show 1", "create 3 8,200 441x185 text line 1\nline 2\n", "show 3", "stack 0 1 3" } },
         BuildCase { "scale2", 2.0,
-            { "window Fixture", "scale 922x778 font 32", "create 0 448,288 94x112", "show 0", "create 1 0,16 162x50", "show 1",
-                "create 3 16,400 882x370 text line 1\nline 2\n", "show 3", "stack 0 1 3" } }),
+            { "window Fixture", "scale 922x778 font 32", "create 0 448,288 94x112", "show 0", "create 1 0,16 162x50",
+                "show 1", "create 3 16,400 882x370 text line 1\nline 2\n", "show 3", "stack 0 1 3" } }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Build, StartsOnlyTheTimersThatAreEnabledAndCreatesNoChildForADrawnControl)
@@ -135,10 +136,11 @@ TEST(Start, AnErrorInTheLoadHandlerIsReportedAndTheWindowNeverShows)
     hosted.host->build();
     hosted.desktop.log.clear();
     hosted.host->start();
-    ASSERT_EQ(hosted.desktop.log.size(), 3u);
+    ASSERT_EQ(hosted.desktop.log.size(), 4u);
     EXPECT_EQ(hosted.desktop.log[0].rfind("line Velmora: ", 0), 0u);
     EXPECT_EQ(hosted.desktop.log[1].rfind("box Fixture: Грешка при изпълнение 380:", 0), 0u);
-    EXPECT_EQ(hosted.desktop.log[2], "quit 2");
+    EXPECT_EQ(hosted.desktop.log[2], "destroy window");
+    EXPECT_EQ(hosted.desktop.log[3], "quit 2");
     EXPECT_EQ(hosted.host->exitStatus(), runtimeErrorExitCode);
 }
 
@@ -333,18 +335,114 @@ TEST(Keys, TabSkipsWhatIsHiddenAndTheLabelsNeverTakeTheFocus)
     EXPECT_EQ(hosted.desktop.focus, textBox);
 }
 
-TEST(Activation, GivesTheFocusBackWhereItWasOrToTheFirstThatCanTakeIt)
+struct ActivationCase {
+    const char* name;
+    std::optional<std::size_t> focusWhenLeft; // where the focus was when the window went inactive
+    std::optional<std::size_t> movedTo; // a child the desktop gave the focus to before that
+    bool pictureHidden = false;
+    std::optional<std::size_t> expected;
+};
+
+class Activation : public testing::TestWithParam<ActivationCase> { };
+
+TEST_P(Activation, GivesTheFocusBackWhereItWasOrToTheFirstThatCanTakeIt)
+{
+    ProgramDescription described = program();
+    if (GetParam().pictureHidden)
+        described.onClick = [](Form& form, std::int16_t) { form.control("Picture1").setVisible(false); };
+    Hosted hosted(std::move(described));
+    hosted.started();
+    if (GetParam().movedTo)
+        hosted.host->focusMoved(*GetParam().movedTo);
+    hosted.desktop.focus = GetParam().focusWhenLeft;
+    hosted.host->deactivated();
+    hosted.desktop.focus.reset();
+    if (GetParam().pictureHidden)
+        hosted.host->click(button);
+    hosted.host->activated();
+    EXPECT_EQ(hosted.desktop.focus, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Activation,
+    testing::Values(ActivationCase { "wasOnTheButton", button, {}, false, button },
+        ActivationCase { "movedToThePictureThenLeftWithNone", std::nullopt, picture, false, picture },
+        ActivationCase { "neverHadIt", std::nullopt, {}, false, textBox },
+        ActivationCase { "wasOnThePictureNowHidden", picture, {}, true, textBox },
+        ActivationCase { "aLabelNeverTakesIt", std::nullopt, title, false, textBox }),
+    [](const auto& info) { return info.param.name; });
+
+TEST(Activation, AChildThatHasTheFocusKeepsIt)
 {
     Hosted hosted;
     hosted.started();
-    hosted.desktop.focus.reset();
-    hosted.host->activated(button);
-    EXPECT_EQ(hosted.desktop.focus, button);
-    hosted.host->activated(picture);
-    EXPECT_EQ(hosted.desktop.focus, button) << "a control that has the focus keeps it";
-    hosted.desktop.focus.reset();
-    hosted.host->activated(title);
-    EXPECT_EQ(hosted.desktop.focus, textBox);
+    hosted.desktop.focus = button;
+    hosted.host->focusMoved(picture);
+    hosted.host->activated();
+    EXPECT_EQ(hosted.desktop.log, Lines {});
+}
+
+TEST(Children, TakeTheirOwnColourOrTheDesktopsForTheirKindAndTheTextBoxIsReadOnlyAndWraps)
+{
+    ProgramDescription described = program();
+    described.window.controls[strip].backColour.reset();
+    Hosted hosted(std::move(described));
+    hosted.started();
+    const auto& made = hosted.desktop.children;
+    ASSERT_EQ(made.size(), 3u);
+    EXPECT_EQ(made[0].background, FakeDesktop::buttonFace) << "picture box";
+    EXPECT_EQ(made[1].background, FakeDesktop::buttonFace) << "push button";
+    EXPECT_FALSE(made[1].ownBackground);
+    EXPECT_EQ(made[2].background, FakeDesktop::windowColour) << "text box";
+    const TextBoxKind kind = made[2].textBox;
+    EXPECT_TRUE(kind.readOnly && kind.verticalScrollBar && !kind.horizontalScrollBar && kind.wrapAtBlanks
+        && kind.fromFirstLine);
+    hosted.desktop.log.clear();
+    hosted.host->paint({ 0, 0, 461, 389 });
+    EXPECT_EQ(
+        hosted.desktop.linesOf("fill 8,48"), Lines { "fill 8,48 17x57 " + std::to_string(FakeDesktop::buttonFace) });
+
+    ProgramDescription coloured = program();
+    coloured.window.controls[button].backColour = 0x0080FF80;
+    Hosted own(std::move(coloured));
+    own.started();
+    EXPECT_EQ(own.desktop.children[1].background, 0x0080FF80u);
+    EXPECT_TRUE(own.desktop.children[1].ownBackground);
+}
+
+TEST(Accessible, TheDrawnControlsWithAWordToSayFrontToBackAsTheyStandAndTheChildrenByKind)
+{
+    ProgramDescription described = program();
+    described.window.controls[strip].accessibleDescription = "a strip";
+    described.window.controls[picture].accessibleName = "Arrow";
+    described.onClick = [](Form& form, std::int16_t) { form.control("Label1", 2).setVisible(false); };
+    Hosted hosted(std::move(described), 2.0);
+    hosted.started();
+    hosted.host->click(button);
+    const std::vector<AccessibleItem> items = hosted.host->drawnItems();
+    ASSERT_EQ(items.size(), 2u) << "the shape has neither name nor caption";
+    EXPECT_EQ(items[0].index, strip);
+    EXPECT_EQ(items[0].description, "a strip");
+    EXPECT_FALSE(items[0].visible);
+    EXPECT_EQ(items[1].index, title);
+    EXPECT_EQ(items[1].name, "Title") << "read by its caption";
+    EXPECT_EQ(items[1].role, AccessibleRole::StaticText);
+    EXPECT_EQ(fixtures::describe(items[1].place), "256,0 450x50");
+    EXPECT_TRUE(items[1].visible);
+    const AccessibleItem arrow = hosted.host->accessibleItem(picture);
+    EXPECT_EQ(arrow.role, AccessibleRole::Graphic);
+    EXPECT_EQ(arrow.name, "Arrow");
+    EXPECT_EQ(hosted.host->accessibleItem(button).role, AccessibleRole::PushButton);
+    EXPECT_EQ(hosted.host->accessibleItem(button).name, "") << "a windowed child's caption is its desktop's to read";
+    EXPECT_EQ(hosted.host->accessibleItem(textBox).role, AccessibleRole::Text);
+}
+
+TEST(ScreenChanged, CentresTheWindowInTheNewWorkArea)
+{
+    Hosted hosted;
+    hosted.started();
+    hosted.desktop.frame.workArea = { 100, 50, 671, 619 };
+    hosted.host->screenChanged();
+    EXPECT_EQ(hosted.desktop.log, Lines { "show window at 200,150" });
 }
 
 TEST(Errors, ARunTimeErrorStopsTheTimersIsReportedOnceAndEndsTheProgram)
@@ -360,18 +458,19 @@ TEST(Errors, ARunTimeErrorStopsTheTimersIsReportedOnceAndEndsTheProgram)
     hosted.host->click(button);
     hosted.desktop.log.clear();
     hosted.host->timerDue(timer);
-    ASSERT_EQ(hosted.desktop.log.size(), 4u);
+    ASSERT_EQ(hosted.desktop.log.size(), 5u);
     EXPECT_EQ(hosted.desktop.log[0], "stop 2");
     const RuntimeError& error = *hosted.host->runtime().error();
     EXPECT_EQ(error.number(), 380);
     EXPECT_EQ(hosted.desktop.log[1], "line " + errorLine(error));
     EXPECT_EQ(hosted.desktop.log[2], "box Fixture: " + errorBoxText(error));
-    EXPECT_EQ(hosted.desktop.log[3], "quit 2");
+    EXPECT_EQ(hosted.desktop.log[3], "destroy window") << "after the box, whose owner it is";
+    EXPECT_EQ(hosted.desktop.log[4], "quit 2");
     hosted.host->timerDue(timer);
     hosted.host->click(button);
     EXPECT_EQ(hosted.host->key({ .key = Key::Enter }), KeyResult::Taken);
     EXPECT_EQ(ticks, 1);
-    EXPECT_EQ(hosted.desktop.log.size(), 4u);
+    EXPECT_EQ(hosted.desktop.log.size(), 5u);
     EXPECT_EQ(hosted.host->exitStatus(), runtimeErrorExitCode);
 }
 
@@ -388,7 +487,7 @@ TEST(Close, DuringARunStopsTheTimerEndsWithStatusZeroAndNoTickFollows)
     hosted.host->close();
     hosted.host->timerDue(timer);
     hosted.host->close();
-    EXPECT_EQ(hosted.desktop.log, (Lines { "stop 2", "quit 0" }));
+    EXPECT_EQ(hosted.desktop.log, (Lines { "stop 2", "destroy window", "quit 0" }));
     EXPECT_EQ(ticks, 1);
     EXPECT_EQ(hosted.host->exitStatus(), 0);
 }
@@ -400,7 +499,8 @@ TEST(StartupFailure, IsOneLineTheBoxAndStatusOneAndNothingShowsAfterIt)
     hosted.desktop.log.clear();
     hosted.host->startupFailure("no window");
     hosted.host->start();
-    EXPECT_EQ(hosted.desktop.log, (Lines { "line Velmora: no window", "box Fixture: no window", "quit 1" }));
+    EXPECT_EQ(hosted.desktop.log,
+        (Lines { "line Velmora: no window", "box Fixture: no window", "destroy window", "quit 1" }));
     EXPECT_EQ(hosted.host->exitStatus(), startupFailureExitCode);
 }
 

@@ -286,7 +286,14 @@ private Q_SLOTS:
         QAccessibleInterface* form = QAccessible::queryAccessibleInterface(window.get());
         QCOMPARE(form->role(), QAccessible::Window);
         QCOMPARE(form->text(QAccessible::Name), window->windowTitle());
-        QCOMPARE(form->childCount(), 3);
+        // The three widgets and the title label drawn on the surface.
+        QCOMPARE(form->childCount(), 4);
+        QStringList labels;
+        for (int i = 0; i < form->childCount(); ++i) {
+            if (form->child(i)->role() == QAccessible::StaticText)
+                labels << form->child(i)->text(QAccessible::Name);
+        }
+        QCOMPARE(labels, QStringList { QStringLiteral("Velmora") });
     }
 
     void drawsTheCircleWhereTheGeometryPutsItAtTickTwoHundredFifty()
