@@ -10,11 +10,9 @@
 const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
-const os = require('node:os');
 const path = require('node:path');
 const zlib = require('node:zlib');
-const puppeteer = require('puppeteer-core');
-const { launchChromium, openPage, findCircle, pageUrl } = require('./browser');
+const { launchChromium, launchFirefox, openPage, findCircle, pageUrl } = require('./browser');
 
 const table = JSON.parse(fs.readFileSync(path.join(__dirname, '..', 'behaviour', 'behaviours.json'), 'utf8'));
 const background = [128, 128, 255];
@@ -103,25 +101,8 @@ const engines = {
     screenshot: (page, clip) => page.screenshot({ clip, caret: 'initial' }),
   },
   firefox: {
-    async launch() {
-      const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'velmora-firefox-'));
-      const browser = await puppeteer.launch({
-        browser: 'firefox',
-        executablePath: process.env.VELMORA_FIREFOX || '/usr/lib/firefox-esr/firefox-esr',
-        headless: true,
-        userDataDir: profile,
-        protocol: 'webDriverBiDi',
-        extraPrefsFirefox: { 'browser.shell.checkDefaultBrowser': false, 'app.update.enabled': false,
-          'datareporting.policy.dataSubmissionEnabled': false, 'network.captive-portal-service.enabled': false },
-      });
-      return {
-        browser,
-        close: async () => {
-          await browser.close();
-          fs.rmSync(profile, { recursive: true, force: true });
-        },
-      };
-    },
+    // As a headless window is: never the active one, so the page never has the system focus.
+    launch: () => launchFirefox({ activeWindow: false }),
     async open(browser) {
       const page = (await browser.browser.pages())[0] || (await browser.browser.newPage());
       await page.setViewport({ width: 640, height: 480 });

@@ -47,8 +47,11 @@ async function launchChromium(options = {}) {
   return { context, close };
 }
 
-/** Debian's Firefox ESR headless over WebDriver BiDi, in a fresh profile. */
-async function launchFirefox() {
+/**
+ * Debian's Firefox ESR headless over WebDriver BiDi, in a fresh profile; with `activeWindow`, its
+ * window behaves as the active one, so that the page gets the system focus.
+ */
+async function launchFirefox({ activeWindow = true } = {}) {
   const puppeteer = require('puppeteer-core');
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'velmora-firefox-'));
   const browser = await puppeteer.launch({
@@ -60,7 +63,7 @@ async function launchFirefox() {
     extraPrefsFirefox: { 'browser.shell.checkDefaultBrowser': false, 'app.update.enabled': false,
       'datareporting.policy.dataSubmissionEnabled': false, 'network.captive-portal-service.enabled': false,
       // A headless window is never the active one: focus as in a window that is.
-      'focusmanager.testmode': true },
+      ...(activeWindow ? { 'focusmanager.testmode': true } : {}) },
   });
   const close = async () => {
     await browser.close();

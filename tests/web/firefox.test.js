@@ -9,29 +9,18 @@
 const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
-const os = require('node:os');
 const path = require('node:path');
-const puppeteer = require('puppeteer-core');
-const { pageUrl } = require('./browser');
+const { launchFirefox, pageUrl } = require('./browser');
 
 const reference = JSON.parse(fs.readFileSync(path.join(__dirname, 'references', 'rest.json'), 'utf8'));
 
 describe('in Firefox', () => {
-  let browser;
+  let firefox;
   let page;
-  let profile;
   const requests = [];
   before(async () => {
-    profile = fs.mkdtempSync(path.join(os.tmpdir(), 'velmora-firefox-'));
-    browser = await puppeteer.launch({
-      browser: 'firefox',
-      executablePath: process.env.VELMORA_FIREFOX || '/usr/lib/firefox-esr/firefox-esr',
-      headless: true,
-      userDataDir: profile,
-      protocol: 'webDriverBiDi',
-      extraPrefsFirefox: { 'browser.shell.checkDefaultBrowser': false, 'app.update.enabled': false,
-        'datareporting.policy.dataSubmissionEnabled': false, 'network.captive-portal-service.enabled': false },
-    });
+    firefox = await launchFirefox({ activeWindow: false });
+    const { browser } = firefox;
     page = (await browser.pages())[0] || (await browser.newPage());
     await page.setViewport({ width: 640, height: 480 });
     page.on('request', (request) => requests.push(request.url()));
@@ -39,8 +28,7 @@ describe('in Firefox', () => {
     await page.waitForSelector('html[data-state]');
   });
   after(async () => {
-    await browser.close();
-    fs.rmSync(profile, { recursive: true, force: true });
+    await firefox.close();
   });
 
   it('shows the window at rest as the reference says', async (t) => {
