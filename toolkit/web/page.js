@@ -505,9 +505,10 @@ var LibraryVelmoraPage = {
   },
 
   velmora_page_destroy: function() {
+    // The window takes no more input and no timer falls; the report, if there is one, takes it away
+    // as it closes, and a closed tab takes the page.
     VelmoraPage.ended = true;
     VelmoraPage.stopTimers();
-    if (!document.getElementById('velmora-report')) VelmoraPage.root.remove();
   },
 
   velmora_page_system_colour: function(kind) {

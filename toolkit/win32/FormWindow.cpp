@@ -93,11 +93,6 @@ desktop::PixelRect workAreaOfPrimaryMonitor()
     return { area.left, area.top, area.right - area.left, area.bottom - area.top };
 }
 
-FormWindow* ownerOf(HWND window)
-{
-    return reinterpret_cast<FormWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-}
-
 // The text box's lines end in CR LF, as the edit control wants them.
 std::wstring withCrLf(const std::string& utf8)
 {
@@ -594,7 +589,7 @@ LRESULT CALLBACK FormWindow::systemControlProc(HWND control, UINT message, WPARA
     GetClassNameW(control, kind, 8);
     const bool button = lstrcmpiW(kind, L"Button") == 0;
     if (message == WM_GETOBJECT) {
-        if (FormWindow* owner = ownerOf(control)) {
+        if (auto* owner = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(control, GWLP_USERDATA))) {
             if (const LRESULT object = answerGetObject(control, wParam, lParam, owner->childAnswers(control)))
                 return object;
         }
