@@ -42,7 +42,7 @@ tests=(
   emscripten python3-fonttools python3-brotli chromium firefox-esr
   # packaging: the source package and its .deb, their checks, a fresh system to build and install
   # them in, and a look at what differs between two builds that should not
-  dpkg-dev debhelper file desktop-file-utils appstream lintian mmdebstrap diffoscope-minimal
+  build-essential dpkg-dev debhelper file desktop-file-utils appstream lintian mmdebstrap diffoscope-minimal
   # the licence check, which leaves out what .gitignore names (such as the build folders) through git
   reuse git
   # the icon, rendered from its SVG
