@@ -31,8 +31,9 @@ tests=(
   # Wayland sessions and Qt's own texts
   weston xwayland qt6-wayland qt6-translations-l10n
   # the Windows programs, 64- and 32-bit, cross-built and run under Wine (wine32 on the i386
-  # architecture, which is added for it); the picture decoded at build time; signing
-  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev googletest wine wine64 msitools
+  # architecture, which is added for it); the picture decoded at build time; signing; the
+  # installer packages' summary set with olefile, so that they repeat to the byte
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev googletest wine wine64 msitools python3-olefile
   g++-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-i686-dev wine32:i386
   libjpeg-turbo-progs osslsigncode openssl
   # its installer, built with WiX on Debian
