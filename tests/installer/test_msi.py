@@ -246,10 +246,11 @@ class Tables(unittest.TestCase):
         for name in ("ServiceInstall", "ServiceControl", "RemoveFile", "CreateFolder"):
             with self.subTest(table=name):
                 self.assertEqual(table(MSI, name), [])
-        # Custom actions only set properties: the remembered folder where none is given, and the
-        # folder above it.
-        self.assertEqual(sorted(row[:3] for row in table(MSI, "CustomAction")),
-                         [("FolderAbove", "2099", "INSTALLPARENT"), ("RememberedFolder", "2099", "INSTALLDIR")])
+        # Custom actions only set properties (type 51; wixl releases differ in the scheduling bits
+        # above it): the remembered folder where none is given, and the folder above it.
+        self.assertEqual(sorted((name, int(kind) & 0x3F, source)
+                                for name, kind, source, *_ in table(MSI, "CustomAction")),
+                         [("FolderAbove", 51, "INSTALLPARENT"), ("RememberedFolder", 51, "INSTALLDIR")])
 
     def test_the_package_holds_the_built_program(self):
         with tempfile.TemporaryDirectory() as folder:
@@ -368,7 +369,9 @@ class Folders(unittest.TestCase):
         wine.create()
         self.addCleanup(wine.stop)
         before = wine.files()
-        remembered, given = r"C:\School\Velmora", r"C:\Учебни програми\Velmora 1"
+        # No blank in the folder: Wine 10's msiexec, as Windows', takes a value with blanks only in
+        # quotes within the argument, which Wine's own quoting of an argument does not give.
+        remembered, given = r"C:\School\Velmora", r"C:\Учебни-програми\Velmora-1"
         self.assertEqual(wine.msiexec("/i", MSI, f"INSTALLDIR={remembered}").returncode, 0)
         result = wine.msiexec("/i", later, f"INSTALLDIR={given}")
         self.assertEqual(result.returncode, 0, result.stderr)
