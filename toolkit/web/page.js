@@ -368,6 +368,7 @@ var LibraryVelmoraPage = {
 
   velmora_page_surface: function(pixels, width, height) {
     VelmoraPage.pixels = pixels;
+    VelmoraPage.image = null;
     VelmoraPage.canvas.width = width;
     VelmoraPage.canvas.height = height;
   },
@@ -406,9 +407,17 @@ var LibraryVelmoraPage = {
     });
   },
 
-  velmora_page_show_surface: function(pixels, left, top, width, height) {
-    var image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4), width, height);
-    VelmoraPage.context.putImageData(image, left, top);
+  velmora_page_show_surface: function(left, top, width, height) {
+    // One image of the whole surface, a view of the module's memory, put with the area as its
+    // dirty rectangle: nothing made or copied per paint. Made again for a new surface, and where
+    // the memory has grown, which leaves the old view empty.
+    var image = VelmoraPage.image;
+    var canvas = VelmoraPage.canvas;
+    if (!image || image.data.buffer !== HEAPU8.buffer) {
+      image = VelmoraPage.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, VelmoraPage.pixels,
+        canvas.width * canvas.height * 4), canvas.width, canvas.height);
+    }
+    VelmoraPage.context.putImageData(image, 0, 0, left, top, width, height);
   },
 
   velmora_page_show_window: function(left, top, fit) {
