@@ -90,6 +90,26 @@ for (const ratio of [1, 2]) {
       assert.equal(await findCircle(page, background), null);
     });
 
+    it('wakes once a tick and makes no image for one: the surface\'s image lives for the run', async () => {
+      const { page } = opened;
+      await page.evaluate(() => {
+        window.runCounts = { wakeUps: 0, images: 0 };
+        const deliver = window._velmora_window_timer;
+        window._velmora_window_timer = (desktop, index) => {
+          ++window.runCounts.wakeUps;
+          deliver(desktop, index);
+        };
+        const Made = window.ImageData;
+        window.ImageData = function(...args) {
+          ++window.runCounts.images;
+          return new Made(...args);
+        };
+      });
+      await page.click('#velmora button');
+      await page.clock.runFor(510 * interval);
+      assert.deepEqual(await page.evaluate(() => window.runCounts), { wakeUps: 501, images: 0 });
+    });
+
     it('restarted just after tick 250, keeps the width, reaching over the title label and under the arrow', async () => {
       const { page } = opened;
       await page.click('#velmora button');
