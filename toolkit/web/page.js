@@ -325,7 +325,8 @@ var LibraryVelmoraPage = {
 
   velmora_page_set_visible: function(index, visible) {
     var element = VelmoraPage.controls[index] || VelmoraPage.drawn[index];
-    if (element) element.hidden = !visible;
+    // Asked after every paint: the page's tree is touched only for a change.
+    if (element && element.hidden !== !visible) element.hidden = !visible;
   },
 
   velmora_page_stack: function(index) {
