@@ -98,7 +98,7 @@ function emscriptenTargets(root) {
   const settings = fs.readFileSync(path.join(root, 'src', 'settings.js'), 'utf8');
   const setting = (name) => Number(settings.match(new RegExp(`^var ${name} = (\\d+);`, 'm'))[1]);
   const safari = setting('MIN_SAFARI_VERSION');
-  const version = fs.readFileSync(path.join(root, 'emscripten-version.txt'), 'utf8').trim().replace(/"/g, '');
+  const version = fs.readFileSync(path.join(root, 'emscripten-version.txt'), 'utf8').match(/\d+\.\d+\.\d+/)[0];
   return { version, chrome: String(setting('MIN_CHROME_VERSION')), firefox: String(setting('MIN_FIREFOX_VERSION')),
     safari: [Math.floor(safari / 10000), Math.floor(safari / 100) % 100, safari % 100].join('.').replace(/(\.0)+$/, '') };
 }
@@ -111,16 +111,18 @@ function moduleFeatures(page, wasmOpt) {
   fs.writeFileSync(file, Buffer.from(base64, 'base64'));
   try {
     const names = Object.keys(wasmFeatures);
-    // A feature is used where the module is refused with every other one allowed.
-    return names.filter((name) => {
-      const allowed = names.filter((other) => other !== name).map((other) => `--enable-${other}`);
+    const takes = (allowed) => {
       try {
-        execFileSync(wasmOpt, ['--mvp-features', ...allowed, file, '-o', '/dev/null'], { stdio: 'ignore' });
-        return false;
-      } catch (error) {
+        execFileSync(wasmOpt, ['--mvp-features', ...allowed.map((name) => `--enable-${name}`), file, '-o', '/dev/null'],
+          { stdio: 'ignore' });
         return true;
+      } catch (error) {
+        return false;
       }
-    });
+    };
+    if (!takes(names)) throw new Error(`the module uses a WebAssembly feature beyond ${names.join(', ')}`);
+    // A feature is used where the module is refused with every other one allowed.
+    return names.filter((name) => !takes(names.filter((other) => other !== name)));
   } finally {
     fs.rmSync(path.dirname(file), { recursive: true, force: true });
   }
