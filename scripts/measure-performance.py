@@ -344,6 +344,25 @@ def measure_windows(args):
     return report(rows)
 
 
+def node_output(command, env, timeout):
+    """What a node script prints; on the way out, by failure, timeout, Ctrl-C or SIGTERM, the
+    script is asked to end first, so that it closes the browsers it started."""
+    script = subprocess.Popen(["node", *command], env=env, stdout=subprocess.PIPE, text=True)
+    try:
+        out, _ = script.communicate(timeout=timeout)
+    except BaseException:
+        script.terminate()
+        try:
+            script.wait(timeout=20)
+        except subprocess.TimeoutExpired:
+            script.kill()
+            script.wait()
+        raise
+    if script.returncode != 0:
+        raise subprocess.CalledProcessError(script.returncode, command)
+    return out
+
+
 def measure_web(args):
     """velmora.html against bench/web/animated.html, the same window and circle as a plain page,
     side by side, each in a headless Chromium of its own (bench/web/run.js): the CPU over a run of
@@ -357,9 +376,8 @@ def measure_web(args):
              "< 256 KiB")]
     loads = [load_average()]
     if not args.run_only:
-        out = subprocess.run(["node", os.path.join(ROOT, "bench", "web", "bench.js"), build], env=dict(
-            env, VELMORA_BENCH_ROUNDS=str(args.rounds), VELMORA_BENCH_TICKS="0"), check=True,
-            capture_output=True, text=True, timeout=3600).stdout
+        out = node_output([os.path.join(ROOT, "bench", "web", "bench.js"), build],
+                          dict(env, VELMORA_BENCH_ROUNDS=str(args.rounds), VELMORA_BENCH_TICKS="0"), 3600)
         for line in out.splitlines():
             match = re.match(r"first complete frame, (\w+), .*velmora.html median ([\d.]+) ms.*plain page ([\d.]+) ms"
                              r".*ratio median ([\d.]+), quartiles ([\d.]+)-([\d.]+)", line)
@@ -369,9 +387,8 @@ def measure_web(args):
                 rows.append(("  ratio to plain.html", f"median {median}", f"quartiles {q1}-{q3}", "<= 1.10"))
     if not args.start_up_only:
         # A round takes both browsers' start and the stretch of the run.
-        out = subprocess.run(["node", os.path.join(ROOT, "bench", "web", "run.js"), build, str(args.rounds),
-                              str(args.run_seconds)], env=env, check=True, capture_output=True, text=True,
-                             timeout=args.rounds * (args.run_seconds + 60)).stdout
+        out = node_output([os.path.join(ROOT, "bench", "web", "run.js"), build, str(args.rounds), str(args.run_seconds)],
+                          env, args.rounds * (args.run_seconds + 60))
         results = [json.loads(line) for line in out.splitlines() if line.startswith("{")]
         for label, kinds in (("the renderer", ("renderer",)), ("the GPU process", ("GPU",)),
                              ("the two", ("renderer", "GPU")), ("all its processes", None)):

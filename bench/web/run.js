@@ -58,14 +58,26 @@ async function cpuByKind(session) {
   return byKind;
 }
 
+// The browsers open now, closed on the way out, by Ctrl-C or SIGTERM too.
+const browsers = new Set();
+for (const signal of ['SIGINT', 'SIGTERM']) {
+  process.on(signal, async () => {
+    await Promise.all([...browsers].map((browser) => browser.close().catch(() => {})));
+    process.exit(signal === 'SIGINT' ? 130 : 143);
+  });
+}
+
 async function open(name) {
   const browser = await chromium.launch({
+    handleSIGINT: false,
+    handleSIGTERM: false,
     executablePath: process.env.VELMORA_CHROMIUM || '/usr/lib/chromium/chromium',
     headless: true,
     args: ['--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update',
       '--disable-sync', '--disable-default-apps', '--disable-extensions', '--mute-audio'],
     ignoreDefaultArgs: ['--hide-scrollbars'],
   });
+  browsers.add(browser);
   const context = await browser.newContext({ viewport: { width: 640, height: 480 }, deviceScaleFactor: 1 });
   const tab = await context.newPage();
   await tab.goto(pathToFileURL(pages[name].file).href);
@@ -98,7 +110,10 @@ async function open(name) {
       }
       console.log(JSON.stringify(result));
     } finally {
-      for (const { browser } of Object.values(open_)) await browser.close();
+      for (const { browser } of Object.values(open_)) {
+        await browser.close();
+        browsers.delete(browser);
+      }
     }
   }
 })().catch((error) => {
