@@ -371,7 +371,8 @@ def measure_web(args):
     (bench/web/bench.js)."""
     build = args.web_build
     env = dict(os.environ, NODE_PATH=os.path.join(build, "tests", "web", "node_modules"))
-    page = os.path.join(build, "app", "velmora.html")
+    # As bench/web's scripts take it: another page in velmora.html's place.
+    page = os.environ.get("VELMORA_BENCH_PAGE") or os.path.join(build, "app", "velmora.html")
     rows = [("size of velmora.html", f"{os.path.getsize(page) / 1024:.1f} KiB", "one file, everything inside",
              "< 256 KiB")]
     loads = [load_average()]

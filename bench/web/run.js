@@ -6,8 +6,9 @@
 // page (bench/web/animated.html), side by side, each in a headless Chromium of its own from
 // file://: both shown, Start pressed in each, one after the other (the order alternating from
 // round to round), and each browser's processes' CPU over the next SECONDS. Prints one line of
-// JSON a round: for each page, seconds of CPU by kind of process (browser, renderer, gpu-process,
-// utility...). scripts/measure-performance.py --web runs it and makes the table.
+// JSON a round: for each page, seconds of CPU by kind of process (browser, renderer, GPU,
+// utility...). VELMORA_BENCH_PAGE names another page in velmora.html's place.
+// scripts/measure-performance.py --web runs it and makes the table.
 'use strict';
 
 const fs = require('node:fs');
@@ -19,7 +20,7 @@ const build = process.argv[2] || 'build-web';
 const rounds = Number(process.argv[3] || 21);
 const seconds = Number(process.argv[4] || 51);
 const pages = {
-  velmora: { file: path.resolve(build, 'app', 'velmora.html'), shown: () => document.documentElement.dataset.state === 'shown',
+  velmora: { file: process.env.VELMORA_BENCH_PAGE || path.resolve(build, 'app', 'velmora.html'), shown: () => document.documentElement.dataset.state === 'shown',
     start: '#velmora button' },
   animated: { file: path.resolve(build, 'bench', 'web', 'animated.html'),
     shown: () => performance.getEntriesByName('velmora-shown').length > 0, start: 'button' },
