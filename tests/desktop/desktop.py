@@ -16,6 +16,8 @@ import time
 import unittest
 
 EXE = os.environ.get("VELMORA_EXE", "velmora")
+# The test build of the program, which can refuse a chosen control operation.
+DRIVER = os.environ.get("VELMORA_DRIVER", "window_driver")
 # What runs the program: nothing for the Linux build; "wine" for velmora.exe.
 LAUNCHER = shlex.split(os.environ.get("VELMORA_LAUNCHER", ""))
 WINE = bool(LAUNCHER) and os.path.basename(LAUNCHER[0]).startswith("wine")
@@ -237,6 +239,20 @@ class Velmora:
         self.process.stdout.close()
         if self.process.stderr:
             self.process.stderr.close()
+
+
+class Driver(Velmora):
+    """The test build, with its k-th control operation refused: its windows are found by its process."""
+
+    def __init__(self, desktop, k):
+        self.desktop = desktop
+        self.scale = 1.0
+        self.process = subprocess.Popen([*LAUNCHER, DRIVER, "fail-at", str(k)], env=desktop.env,
+                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+
+    def windows(self):
+        out = self.desktop.run("xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid), check=False)
+        return out.split()
 
 
 def circle_in(image, scale, background=(128, 128, 255)):
