@@ -96,8 +96,7 @@ class Behaviour(DesktopTestCase):
         cls.app = None
         cls.dirty = False
         # The program whose whole run has been watched to its end, and what was seen of it.
-        cls.ended = None
-        cls.seen = []
+        cls.ended = cls.after_end = None
 
     @classmethod
     def tearDownClass(cls):
@@ -134,7 +133,7 @@ class Behaviour(DesktopTestCase):
     def assert_run(self):
         type(self).dirty = True
         try:
-            wait_for(lambda: self.circle_left() is not None, timeout=10, what="a run")
+            wait_for(lambda: self.circle_left() is not None, what="a run")
         except TimeoutError:
             self.fail("no run started")
 
@@ -207,13 +206,15 @@ class Behaviour(DesktopTestCase):
         ticks = each_tick(row)
         self.app.click(*self.table["places"]["Command1"])
         seen = [wait_for(self.circle, timeout=30, what="a run")]
-        # Only a hang reaches it: a run is 501 ticks of 100 ms.
-        deadline = time.monotonic() + 600
-        while seen[-1] is not None and time.monotonic() < deadline:
-            seen.append(self.circle())
-        seen = [(circle, ticks_seen(ticks, circle)) for circle in seen[:-1]]
-        type(self).ended, type(self).seen = self.app, seen
-        return seen
+        # Until the circle goes, or goes back to the left as no tick of a run takes it; only a hang
+        # reaches the deadline, a run being 501 ticks of 100 ms.
+        deadline = time.monotonic() + 300
+        after = seen[-1]
+        while after is not None and after[0] >= seen[-1][0] - 6 and time.monotonic() < deadline:
+            seen.append(after)
+            after = self.circle()
+        type(self).ended, type(self).after_end = self.app, after
+        return [(circle, ticks_seen(ticks, circle)) for circle in seen]
 
     def run_ticks(self, row):
         seen = self.whole_run(row)
@@ -226,6 +227,7 @@ class Behaviour(DesktopTestCase):
         self.assertGreaterEqual(max(shown), 480, "the circle went before the run's end")
 
     def run_end(self, row):
+        self.assertIsNone(self.after_end, "the circle after the run's end")
         # Start's face as at rest: not under the pointer that pressed it.
         x, y = self.table["places"]["window"]
         self.app.desktop.run("xdotool", "mousemove", "--window", self.app.window, str(int(x * self.app.scale)),

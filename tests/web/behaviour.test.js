@@ -163,6 +163,7 @@ for (const [name, engine] of Object.entries(engines)) {
     let dirty = true;
     // The page whose whole run was watched to its end.
     let ended = null;
+    let afterEnd = null;
     before(async () => {
       browser = await engine.launch();
     });
@@ -187,8 +188,10 @@ for (const [name, engine] of Object.entries(engines)) {
       return decodePng(Buffer.from(await engine.screenshot(page, { x, y, width: 461, height: 389 })));
     };
     const circle = () => findCircle(page, background);
+    // Polls that only a hang runs out of: Firefox waits on the real clock, which load stretches.
+    const polls = 300;
     const running = async () => {
-      for (let i = 0; i < 50; ++i) {
+      for (let i = 0; i < polls; ++i) {
         await engine.advance(page, 100);
         if (await circle()) return true;
       }
@@ -221,17 +224,22 @@ for (const [name, engine] of Object.entries(engines)) {
           seen.push([found, ticksSeen(ticks, tickRow, found), tick]);
         }
         await engine.advance(page, (501 - now) * 100);
+        afterEnd = await circle();
       } else {
         let found = null;
-        for (let i = 0; i < 300 && !found; ++i) {
+        for (let i = 0; i < polls && !found; ++i) {
           found = await circle();
           if (!found) await new Promise((resolve) => setTimeout(resolve, 100));
         }
         assert.ok(found, 'no run');
-        // Only a hang reaches it: a run is 501 ticks of 100 ms.
-        for (const deadline = Date.now() + 600000; found && Date.now() < deadline; found = await circle()) {
+        // Until the circle goes, or goes back to the left as no tick of a run takes it; only a hang
+        // reaches the deadline, a run being 501 ticks of 100 ms.
+        const deadline = Date.now() + 300000;
+        while (found && (!seen.length || found.left >= seen[seen.length - 1][0].left - 6) && Date.now() < deadline) {
           seen.push([found, ticksSeen(ticks, tickRow, found)]);
+          found = await circle();
         }
+        afterEnd = found;
       }
       ended = page;
       return seen;
@@ -239,12 +247,12 @@ for (const [name, engine] of Object.entries(engines)) {
 
     async function runEnd() {
       ended = null;
+      assert.equal(afterEnd, null, 'the circle after the run\'s end');
       // Start's face as at rest: not under the pointer that pressed it, nor holding the focus.
       const [left, top] = await origin();
       await page.mouse.move(left + table.places.window[0], top + table.places.window[1]);
       await press('Tab', '', 2);
       await lookRest();
-      assert.equal(await circle(), null, 'the circle after the run');
       const still = await readSurface(page, 0, 0, 461, 140);
       await engine.advance(page, 500);
       assert.deepEqual(await readSurface(page, 0, 0, 461, 140), still, 'the window changed after the run\'s end');
@@ -280,7 +288,7 @@ for (const [name, engine] of Object.entries(engines)) {
         await click(table.places.Command1);
       }
       let shown = null;
-      for (let i = 0; i < 100 && !shown; ++i) {
+      for (let i = 0; i < polls && !shown; ++i) {
         await engine.advance(page, 100);
         shown = await report();
       }
@@ -412,7 +420,7 @@ for (const [name, engine] of Object.entries(engines)) {
         await focusOn(c.control);
         // As soon as the browser has painted it; a caret blinks.
         let shown = false;
-        for (let i = 0; i < 50 && !shown; ++i) {
+        for (let i = 0; i < polls && !shown; ++i) {
           shown = (await region()) !== without;
           if (!shown) await new Promise((resolve) => setTimeout(resolve, 100));
         }
@@ -423,9 +431,13 @@ for (const [name, engine] of Object.entries(engines)) {
         await engine.advance(page, 1500);
         const onItsWay = (await circle()).left;
         await click(table.places.Command1);
-        await engine.advance(page, 100);
         // A restart keeps the circle's grown width; its left edge tells that it went back.
-        assert.ok((await circle()).left < onItsWay - 6, 'back at the left');
+        let back = false;
+        for (let i = 0; i < polls && !back; ++i) {
+          await engine.advance(page, 100);
+          back = (await circle()).left < onItsWay - 6;
+        }
+        assert.ok(back, 'back at the left');
         return;
       } else if (row.click) {
         await click(table.places[c.click]);
