@@ -219,7 +219,8 @@ class Behaviour(DesktopTestCase):
     def run_ticks(self, row):
         seen = self.whole_run(row)
         wrong = [circle for circle, ticks in seen if not ticks]
-        self.assertEqual(wrong, [], f"circles (left, right, fill) no tick of the table shows, of {len(seen)}")
+        self.assertFalse(wrong, f"{len(wrong)} of {len(seen)} circles (left, right, fill) show no tick of the table, "
+                                f"first {wrong[:5]}")
         shown = [max(ticks) for _, ticks in seen]
         self.assertLess(min(shown), 250, "nothing seen of the growing phase")
         self.assertGreater(max(shown), 271, "nothing seen of the shrinking phase")

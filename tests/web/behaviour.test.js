@@ -366,8 +366,8 @@ for (const [name, engine] of Object.entries(engines)) {
       }
       if (row.ticks) {
         const seen = await wholeRun();
-        assert.deepEqual(seen.filter(([, ticks]) => !ticks.length).map(([found]) => found), [],
-          `circles no tick of the table shows, of ${seen.length}`);
+        const wrong = seen.filter(([, ticks]) => !ticks.length).map(([found]) => found);
+        assert.ok(!wrong.length, `${wrong.length} of ${seen.length} circles show no tick of the table, first ${JSON.stringify(wrong.slice(0, 5))}`);
         for (const [found, ticks, tick] of seen) {
           if (tick) assert.ok(ticks.includes(tick), `tick ${tick}: ${JSON.stringify(found)} shows ${ticks}`);
         }
