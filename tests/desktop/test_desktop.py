@@ -45,7 +45,8 @@ class OnDesktop(DesktopTestCase):
             self.fail("no circle after Start")
         left, right, fill = circle
         tick = max(round(((left + right) / 2 * 15 - 307.5) / 14.5), 0)
-        self.assertTrue(near(fill, ramp(tick), 12), (tick, fill))
+        # Start paints it pure blue; from the first tick on it follows the ramp.
+        self.assertTrue(near(fill, ramp(tick), 6) or tick <= 1 and fill == (0, 0, 255), (tick, fill))
 
 
 class Window(OnDesktop):
