@@ -279,22 +279,23 @@ class Behaviour(DesktopTestCase):
             type(self).accessible = self.read_windows_tree() if WINE else self.read_linux_tree()
         window, items = self.accessible
         tree = row["accessible"]
-        self.assertEqual(window, (tree["name"], tree["description"]), "the window")
-        name, role, (left, top, right, bottom) = next(item for item in tree["items"] if item[0] == case["item"])
+        self.assertEqual(window, (tree["name"], tree["description"], row["roles"][DESKTOP][tree["role"]]), "the window")
+        name, role, (left, top, right, bottom), word = next(item for item in tree["items"] if item[0] == case["item"])
         found = [item for item in items if item[0] == name]
         self.assertEqual(len(found), 1, f"{name!r} among {items}")
-        _, shown_role, (x, y, width, height) = found[0]
+        _, shown_role, (x, y, width, height), description = found[0]
+        self.assertIn(word, description)
         roles = row["roles"][DESKTOP][role]
         self.assertIn(shown_role, roles if isinstance(roles, list) else [roles])
         # A child window's object covers its client area: inside its frame, if it has one.
         self.assertTrue(left <= x and top <= y and x + width <= right and y + height <= bottom, (x, y, width, height))
         self.assertGreaterEqual(width * height, 0.85 * (right - left) * (bottom - top), (x, y, width, height))
-        # Nothing else that shows is named: not the strip, not the circle at rest.
+        # Nothing else shows, named or not: not the strip, not the circle at rest.
         self.assertEqual(sorted(item[0] for item in items), sorted(item[0] for item in tree["items"]))
 
     def read_windows_tree(self):
-        """Through MSAA, by a small client: the window's name and description, and each child that
-        shows and has a name, with its role and place in the client area."""
+        """Through MSAA, by a small client: the window's name, description and role, and each child
+        that shows, with its role, place in the client area and description."""
         self.fresh()
         out = self.desktop.run(*LAUNCHER, os.environ["VELMORA_ACCESSIBILITY_CLIENT"], timeout=120)
         origin = self.app.geometry()[:2]
@@ -305,8 +306,8 @@ class Behaviour(DesktopTestCase):
             nodes.append((name, int(role), (left - origin[0], top - origin[1], width, height), int(state, 16),
                           description))
         invisible = 0x8000
-        window = (nodes[0][0], nodes[0][4])
-        return window, [node[:3] for node in nodes[1:] if node[0] and not node[3] & invisible]
+        window = (nodes[0][0], nodes[0][4], nodes[0][1])
+        return window, [(*node[:3], node[4]) for node in nodes[1:] if not node[3] & invisible]
 
     def read_linux_tree(self):
         """Through AT-SPI, on the session's accessibility bus: the same, of a program of its own
@@ -329,13 +330,16 @@ class Behaviour(DesktopTestCase):
                 items = []
                 for i in range(window.childCount):
                     node = window.getChildAtIndex(i)
-                    if not node.name or not node.getState().contains(pyatspi.STATE_SHOWING):
+                    if not node.getState().contains(pyatspi.STATE_SHOWING):
                         continue
                     box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
                     role = next(name for name in dir(pyatspi) if name.startswith("ROLE_")
                                 and getattr(pyatspi, name) == node.getRole())
-                    items.append((node.name, role, (box.x - origin[0], box.y - origin[1], box.width, box.height)))
-                return (window.name, window.description), items
+                    items.append((node.name, role, (box.x - origin[0], box.y - origin[1], box.width, box.height),
+                                  node.description))
+                frame = next(name for name in dir(pyatspi) if name.startswith("ROLE_")
+                             and getattr(pyatspi, name) == window.getRole())
+                return (window.name, window.description, frame), items
             finally:
                 app.stop()
         finally:

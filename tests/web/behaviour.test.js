@@ -318,32 +318,37 @@ for (const [name, engine] of Object.entries(engines)) {
     }
 
     async function runAccessible(row, c) {
-      const [name, role, [left, top, right, bottom]] = row.accessible.items.find(([n]) => n === c.item);
+      const [name, role, [left, top, right, bottom], word] = row.accessible.items.find(([n]) => n === c.item);
       const tree = await page.evaluate(() => {
         const window = document.getElementById('velmora');
         const origin = window.getBoundingClientRect();
         const implicit = { BUTTON: 'button', IMG: 'img', TEXTAREA: 'textbox' };
-        const items = [...window.querySelectorAll('[aria-label], img[alt]')].filter((e) => !e.closest('[hidden]'))
+        const items = [...window.querySelectorAll('[aria-label], img[alt], canvas [role]')].filter((e) => !e.closest('[hidden]'))
           .map((e) => {
             const box = e.getBoundingClientRect();
             // Inside the canvas: what the surface shows there, which has no place of its own.
             const drawn = !!e.closest('canvas');
-            return [e.getAttribute('aria-label') || e.alt, e.getAttribute('role') || implicit[e.tagName],
-              drawn ? null : [box.left - origin.left, box.top - origin.top, box.width, box.height]];
+            return [e.getAttribute('aria-label') || e.alt || '', e.getAttribute('role') || implicit[e.tagName],
+              drawn ? null : [box.left - origin.left, box.top - origin.top, box.width, box.height],
+              e.getAttribute('aria-description') || ''];
           });
         // The title element as the page wrote it: document.title collapses its blanks.
-        return { window: [document.querySelector('title').textContent, window.getAttribute('aria-description')], items };
+        return { window: [document.querySelector('title').textContent, window.getAttribute('aria-description'),
+          window.getAttribute('role')], items };
       });
-      assert.deepEqual(tree.window, [row.accessible.name, row.accessible.description], 'the window');
+      assert.deepEqual(tree.window, [row.accessible.name, row.accessible.description, row.roles.web[row.accessible.role]],
+        'the window');
       const found = tree.items.filter(([n]) => n === name);
       assert.equal(found.length, 1, `${name} among ${JSON.stringify(tree.items)}`);
-      const [, shownRole, place] = found[0];
+      const [, shownRole, place, description] = found[0];
       assert.equal(shownRole, row.roles.web[role]);
+      assert.ok(description.includes(word), description);
       if (place) {
         const [x, y, width, height] = place;
         assert.ok(left <= x && top <= y && x + width <= right && y + height <= bottom, place.join());
         assert.ok(width * height >= 0.85 * (right - left) * (bottom - top), place.join());
       }
+      // Nothing else shows: not the strip, not the circle at rest.
       assert.deepEqual(tree.items.map(([n]) => n).sort(), row.accessible.items.map(([n]) => n).sort());
     }
 
