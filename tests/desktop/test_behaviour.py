@@ -241,7 +241,7 @@ class Behaviour(DesktopTestCase):
         # Long enough for a few ticks, had the timer gone on.
         time.sleep(0.5)
         self.assertEqual(band(), still, "the window changed after the run's end")
-        # The end set the circle's width back: Start shows the run's first ticks' circle again.
+        # Start after the end plays the run from its start, as the first press does.
         type(self).ended = None
         self.app.click(*self.table["places"]["Command1"])
         circle = wait_for(self.circle, timeout=30, what="a new run")

@@ -256,7 +256,7 @@ for (const [name, engine] of Object.entries(engines)) {
       const still = await readSurface(page, 0, 0, 461, 140);
       await engine.advance(page, 500);
       assert.deepEqual(await readSurface(page, 0, 0, 461, 140), still, 'the window changed after the run\'s end');
-      // The end set the circle's width back: Start shows the run's first ticks' circle again.
+      // Start after the end plays the run from its start, as the first press does.
       await click(table.places.Command1);
       assert.ok(await running(), 'a new run');
       const ticks = ticksSeen(eachTick(tickRow), tickRow, await circle());
