@@ -165,7 +165,9 @@ class Behaviour(DesktopTestCase):
         if "restart" in row:
             start = self.table["places"]["Command1"]
             app.click(*start)
-            on_its_way = wait_for(lambda: (self.circle_left() or 0) >= 12 and self.circle_left(), timeout=30,
+            # Forty pixels on: the restarted circle stays left of there for some forty ticks, time
+            # enough for a busy machine to see it.
+            on_its_way = wait_for(lambda: (self.circle_left() or 0) >= 40 and self.circle_left(), timeout=60,
                                   what="the circle on its way")
             app.click(*start)
             # A restart keeps the circle's grown width; its left edge tells that it went back.

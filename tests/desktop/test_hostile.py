@@ -105,9 +105,11 @@ class CarelessHands(DesktopTestCase):
                          "--delay", "2", "1", timeout=120)
         # A restart keeps the circle's grown width, so its place tells no tick count; but only a
         # restart moves it back to the left. Once the clicks so far are handled and the circle is
-        # well on its way, the last click must bring it back.
+        # well on its way, the last click must bring it back: forty pixels on, so that the circle
+        # stays left of there for some forty ticks after the restart, time enough for a busy
+        # machine to see it (a dozen left it eight ticks, which a slow screenshot missed).
         left_edge = lambda: (circle_in(app.screenshot(), 1.0) or (0,))[0]
-        on_its_way = wait_for(lambda: left_edge() >= 12 and left_edge(), timeout=30, what="the circle on its way")
+        on_its_way = wait_for(lambda: left_edge() >= 40 and left_edge(), timeout=60, what="the circle on its way")
         self.desktop.run("xdotool", "click", "1", timeout=120)
         wait_for(lambda: left_edge() < on_its_way - 6, timeout=30, what="the last click's restart")
         self.assertIsNone(app.process.poll())

@@ -433,7 +433,9 @@ for (const [name, engine] of Object.entries(engines)) {
       } else if (row.restart) {
         await click(table.places.Command1);
         assert.ok(await running(), 'a run');
-        await engine.advance(page, 1500);
+        // Some forty pixels on: the restarted circle stays left of there for some forty ticks, time
+        // enough for Firefox on a busy machine to see it.
+        await engine.advance(page, 4500);
         const onItsWay = (await circle()).left;
         await click(table.places.Command1);
         // A restart keeps the circle's grown width; its left edge tells that it went back.
