@@ -19,7 +19,7 @@ const background = [128, 128, 255];
 // Playwright's names; puppeteer over WebDriver BiDi takes WebDriver's own key for keypad Enter.
 const keys = { Enter: 'Enter', KeypadEnter: 'NumpadEnter', Space: 'Space', Tab: 'Tab' };
 const modifiers = { Shift: 'Shift', Ctrl: 'Control', Alt: 'Alt' };
-const controls = { TEXTAREA: 'Text1', BUTTON: 'Command1', IMG: 'Picture1' };
+const controls = { TEXTAREA: 'Text1', BUTTON: 'Command1', CANVAS: 'Picture1' };
 
 /** Each row's combinations, as the desktop drivers make them. */
 function* cases() {
@@ -326,8 +326,8 @@ for (const [name, engine] of Object.entries(engines)) {
         const items = [...window.querySelectorAll('[aria-label], img[alt], canvas [role]')].filter((e) => !e.closest('[hidden]'))
           .map((e) => {
             const box = e.getBoundingClientRect();
-            // Inside the canvas: what the surface shows there, which has no place of its own.
-            const drawn = !!e.closest('canvas');
+            // Inside the surface's canvas: what the surface shows there, which has no place of its own.
+            const drawn = !!e.parentElement.closest('canvas');
             return [e.getAttribute('aria-label') || e.alt || '', e.getAttribute('role') || implicit[e.tagName],
               drawn ? null : [box.left - origin.left, box.top - origin.top, box.width, box.height],
               e.getAttribute('aria-description') || ''];
