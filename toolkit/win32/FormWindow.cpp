@@ -4,6 +4,8 @@
 
 #include "FormWindow.h"
 
+#include <desktop/Faces.h>
+
 #include <oleacc.h>
 
 #include <algorithm>
@@ -249,17 +251,16 @@ void FormWindow::createChild(const desktop::NewChild& newChild)
     const auto id = reinterpret_cast<HMENU>(newChild.index + 1);
     Child& child = children_[newChild.index];
     child.caption = widen(control.caption);
+    child.background = newChild.background;
     const auto [x, y, width, height] = newChild.place;
     switch (control.kind) {
     case ControlKind::PictureBox:
         child.picture = pictureResource(control.content);
-        child.background = newChild.background;
         child.handle = CreateWindowExW(
             0, pictureClass, L"", WS_CHILD | WS_TABSTOP, x, y, width, height, window_.get(), id, instance, this);
         break;
     case ControlKind::PushButton:
         // Drawn by us when it has a face colour of its own; an owner-drawn button is never default.
-        child.background = newChild.background;
         child.handle = CreateWindowExW(0, L"BUTTON", child.caption.c_str(),
             WS_CHILD | WS_TABSTOP | (newChild.ownBackground ? BS_OWNERDRAW : BS_PUSHBUTTON), x, y, width, height,
             window_.get(), id, instance, nullptr);
@@ -447,11 +448,15 @@ LRESULT FormWindow::onMessage(HWND window, UINT message, WPARAM wParam, LPARAM l
         drawButton(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
         return TRUE;
     case WM_CTLCOLORSTATIC: {
-        // A read-only edit would take the dialog colour; the text box keeps the window colours.
+        // A read-only edit would take the dialog colour; the text box keeps the host's for it.
+        const auto index = indexOfChild(reinterpret_cast<HWND>(lParam));
+        if (!index)
+            break;
         const HDC dc = reinterpret_cast<HDC>(wParam);
         SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-        SetBkColor(dc, GetSysColor(COLOR_WINDOW));
-        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+        SetBkColor(dc, children_[*index].background);
+        SetDCBrushColor(dc, children_[*index].background);
+        return reinterpret_cast<LRESULT>(GetStockObject(DC_BRUSH));
     }
     case WM_DPICHANGED: {
         dpi_ = HIWORD(wParam);
@@ -517,11 +522,9 @@ void FormWindow::drawButton(const DRAWITEMSTRUCT& item)
     const bool pressed = (item.itemState & ODS_SELECTED) != 0;
     fillRect(dc, face, child.background);
     DrawEdge(dc, &face, pressed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
-    // A pressed face moves its caption one pixel down and right, as the bevel suggests.
-    RECT text = face;
-    InflateRect(&text, -2, -2);
-    if (pressed)
-        OffsetRect(&text, 1, 1);
+    const desktop::ButtonFace parts = desktop::buttonFace(
+        { face.left, face.top, face.right - face.left, face.bottom - face.top }, pressed, scale_);
+    RECT text = toRect(parts.caption);
     const HGDIOBJ old = SelectObject(dc, font_.get());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor((item.itemState & ODS_DISABLED) ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
@@ -529,9 +532,7 @@ void FormWindow::drawButton(const DRAWITEMSTRUCT& item)
         DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     SelectObject(dc, old);
     if ((item.itemState & ODS_FOCUS) && !(item.itemState & ODS_NOFOCUSRECT)) {
-        const int inset = int(std::lround(4 * scale_));
-        RECT focus = face;
-        InflateRect(&focus, -inset, -inset);
+        const RECT focus = toRect(parts.focus);
         DrawFocusRect(dc, &focus);
     }
 }
@@ -551,10 +552,8 @@ LRESULT FormWindow::onPictureMessage(HWND picture, UINT message, WPARAM wParam, 
         fillRect(dc, client, child.background);
         if (child.picture.width > 0) {
             const Picture& image = child.picture;
-            // The picture's pixels are 96-dpi pixels. Whole scale factors double them exactly;
-            // others need smoothing to stay even.
-            const bool whole = scale_ == std::round(scale_);
-            SetStretchBltMode(dc, whole ? COLORONCOLOR : HALFTONE);
+            // The picture's pixels are 96-dpi pixels.
+            SetStretchBltMode(dc, desktop::smoothsPicture(scale_) ? HALFTONE : COLORONCOLOR);
             SetBrushOrgEx(dc, 0, 0, nullptr);
             StretchDIBits(dc, 0, 0, int(std::lround(image.width * scale_)), int(std::lround(image.height * scale_)), 0,
                 0, image.width, image.height, image.bits, image.info, DIB_RGB_COLORS, SRCCOPY);
