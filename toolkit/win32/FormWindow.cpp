@@ -5,6 +5,7 @@
 #include "FormWindow.h"
 
 #include <desktop/Faces.h>
+#include <desktop/StartupFailure.h>
 
 #include <oleacc.h>
 
@@ -138,8 +139,7 @@ FormWindow::~FormWindow()
 
 void FormWindow::failed(const char* what)
 {
-    host_.startupFailure(std::string("прозорецът не може да бъде създаден: ") + what + " (грешка "
-        + std::to_string(GetLastError()) + ")");
+    host_.startupFailure(desktop::windowNotMadeText(what, GetLastError()));
 }
 
 void FormWindow::createWindow(const WindowDescription& window)

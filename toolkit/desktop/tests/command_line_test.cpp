@@ -69,13 +69,15 @@ TEST(CommandLine, WithoutArgumentsTheProgramRuns)
 
 TEST(CommandLine, AnAnswerThatCannotBeWrittenFails)
 {
-    std::FILE* readOnly = std::tmpfile();
-    ASSERT_NE(readOnly, nullptr);
+    // A stream that takes nothing: a file opened for reading only.
+    const char* file = "command_line_test.out";
+    std::FILE* made = std::fopen(file, "w");
+    ASSERT_NE(made, nullptr);
+    std::fclose(made);
+    std::FILE* out = std::fopen(file, "r");
+    ASSERT_NE(out, nullptr);
     std::FILE* err = std::tmpfile();
     ASSERT_NE(err, nullptr);
-    // A stream that takes nothing: made for reading only.
-    std::FILE* out = std::freopen(nullptr, "r", readOnly);
-    ASSERT_NE(out, nullptr);
     const auto answer = answerCommandLine({ U"--version" }, about, actsOnTerminal);
     ASSERT_TRUE(answer);
     EXPECT_EQ(writeAnswer(*answer, about.command, out, err), writeErrorExitCode);
@@ -85,6 +87,7 @@ TEST(CommandLine, AnAnswerThatCannotBeWrittenFails)
     EXPECT_EQ(std::string(line).rfind("velmora: стандартният изход не може да бъде записан: ", 0), 0u) << line;
     std::fclose(out);
     std::fclose(err);
+    std::remove(file);
 }
 
 } // namespace
