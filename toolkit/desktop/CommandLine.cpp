@@ -71,23 +71,23 @@ std::optional<CommandLineAnswer> answerCommandLine(
         [](const std::u32string& argument) { return argument != U"--help" && argument != U"--version"; });
     if (refused != arguments.end())
         return CommandLineAnswer { .error = command + ": непознат аргумент „" + escaped(*refused, actsOnTerminal)
-                                       + "“; вижте „" + command + " --help“\n",
+                + "“; вижте „" + command + " --help“\n",
             .status = commandLineErrorExitCode };
     const std::string nameAndVersion = std::string(about.name) + " " + std::string(about.version);
     if (std::find(arguments.begin(), arguments.end(), U"--help") != arguments.end())
-        return CommandLineAnswer { .output = "Употреба: " + command + " [--help | --version]\n" + nameAndVersion
-            + ": " + std::string(about.summary)
-            + "\n"
-              "Програмата се управлява само от прозореца си.\n"
-              "\n"
-              "Опции:\n"
-              "  --help     показва тази помощ и излиза\n"
-              "  --version  показва версията и излиза\n" };
+        return CommandLineAnswer { .output = "Употреба: " + command + " [--help | --version]\n" + nameAndVersion + ": "
+                + std::string(about.summary)
+                + "\n"
+                  "Програмата се управлява само от прозореца си.\n"
+                  "\n"
+                  "Опции:\n"
+                  "  --help     показва тази помощ и излиза\n"
+                  "  --version  показва версията и излиза\n" };
     return CommandLineAnswer { .output = nameAndVersion
-        + "\n"
-          "Лиценз GPL-3.0-or-later: GNU GPL, версия 3 или по-нова <https://www.gnu.org/licenses/gpl.html>.\n"
-          "Това е свободен софтуер: можете да го променяте и разпространявате.\n"
-          "Няма НИКАКВА гаранция, доколкото законът позволява.\n" };
+            + "\n"
+              "Лиценз GPL-3.0-or-later: GNU GPL, версия 3 или по-нова <https://www.gnu.org/licenses/gpl.html>.\n"
+              "Това е свободен софтуер: можете да го променяте и разпространявате.\n"
+              "Няма НИКАКВА гаранция, доколкото законът позволява.\n" };
 }
 
 int writeAnswer(const CommandLineAnswer& answer, std::string_view command, std::FILE* out, std::FILE* err)

@@ -10,6 +10,8 @@
 #include "PictureBox.h"
 #include "X11Frame.h"
 
+#include <desktop/Fonts.h>
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -33,7 +35,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
 
 namespace velmora::toolkit::qt {
 
@@ -48,19 +49,15 @@ QFont windowFont(const FontDescription& description, int pixels)
 {
     // A family the desktop lacks costs a fallback search through fontconfig at start-up, which
     // ends at its metric twin where there is one: so the twin is asked for by name instead.
-    static const std::map<QString, QString> metricTwins = {
-        { QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif") },
-        { QStringLiteral("Arial"), QStringLiteral("Liberation Sans") },
-        { QStringLiteral("Courier New"), QStringLiteral("Liberation Mono") },
-    };
     QFont font;
     QString family = fromUtf8(description.family);
-    if (const auto twin = metricTwins.find(family); twin != metricTwins.end()) {
+    if (const auto twin = desktop::metricTwin(description.family)) {
         // The list as the desktop has it: asking by name would resolve the name through
         // fontconfig's aliases first.
         const QStringList families = QFontDatabase::families();
-        if (!families.contains(family, Qt::CaseInsensitive) && families.contains(twin->second, Qt::CaseInsensitive))
-            family = twin->second;
+        const QString twinFamily = QString::fromUtf8(twin->data(), qsizetype(twin->size()));
+        if (!families.contains(family, Qt::CaseInsensitive) && families.contains(twinFamily, Qt::CaseInsensitive))
+            family = twinFamily;
     }
     font.setFamily(family);
     font.setStyleHint(QFont::Serif);

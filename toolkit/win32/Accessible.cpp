@@ -4,6 +4,7 @@
 
 #include "Accessible.h"
 
+#include "Application.h"
 #include "Content.h"
 #include "Gdi.h"
 
@@ -26,23 +27,11 @@ struct Oleacc {
     {
         static const Oleacc loaded = [] {
             Oleacc o;
-            const auto load
-                = [](const wchar_t* name) { return LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32); };
-            const HMODULE ole32 = load(L"ole32.dll");
-            const HMODULE oleaut32 = load(L"oleaut32.dll");
-            const HMODULE oleacc = load(L"oleacc.dll");
-            if (!ole32 || !oleaut32 || !oleacc)
-                return o;
-            using Initialize = HRESULT(WINAPI*)(void*, DWORD);
-            const auto initialize
-                = reinterpret_cast<Initialize>(reinterpret_cast<void*>(GetProcAddress(ole32, "CoInitializeEx")));
-            const auto find = [](HMODULE module, const char* name) {
-                return reinterpret_cast<void*>(GetProcAddress(module, name));
-            };
-            o.lresultFromObject = reinterpret_cast<decltype(o.lresultFromObject)>(find(oleacc, "LresultFromObject"));
+            const auto initialize = systemFunction<decltype(&::CoInitializeEx)>(L"ole32.dll", "CoInitializeEx");
+            o.lresultFromObject = systemFunction<decltype(o.lresultFromObject)>(L"oleacc.dll", "LresultFromObject");
             o.createStdAccessibleObject
-                = reinterpret_cast<decltype(o.createStdAccessibleObject)>(find(oleacc, "CreateStdAccessibleObject"));
-            o.sysAllocString = reinterpret_cast<decltype(o.sysAllocString)>(find(oleaut32, "SysAllocString"));
+                = systemFunction<decltype(o.createStdAccessibleObject)>(L"oleacc.dll", "CreateStdAccessibleObject");
+            o.sysAllocString = systemFunction<decltype(o.sysAllocString)>(L"oleaut32.dll", "SysAllocString");
             // The object is handed to the screen reader through COM, in the window's thread.
             o.ready = initialize && o.lresultFromObject && o.createStdAccessibleObject && o.sysAllocString
                 && SUCCEEDED(initialize(nullptr, COINIT_APARTMENTTHREADED));
@@ -240,8 +229,8 @@ private:
     using Ask = HRESULT (STDMETHODCALLTYPE IAccessible::*)(VARIANT, BSTR*);
 
     // A drawn item's text, the window's own where it has one, else the system's.
-    HRESULT ours(const VARIANT& child, BSTR* out, std::string desktop::AccessibleItem::*text, const std::string& own,
-        Ask ask)
+    HRESULT ours(
+        const VARIANT& child, BSTR* out, std::string desktop::AccessibleItem::*text, const std::string& own, Ask ask)
     {
         if (const desktop::AccessibleItem* drawn = item(child))
             return answer(drawn->*text, out);

@@ -22,12 +22,6 @@ constexpr wchar_t pictureClass[] = L"VelmoraPicture";
 // timer that stands in for a waitable one has that index as its id.
 constexpr UINT tickMessage = WM_APP + 1;
 
-template <typename Function> Function systemFunction(const wchar_t* module, const char* name)
-{
-    const HMODULE loaded = GetModuleHandleW(module);
-    return loaded ? reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(loaded, name))) : nullptr;
-}
-
 // The window's own from Windows 10 1607; its monitor's from 8.1 (shcore, which 7 lacks); the
 // system's before that.
 UINT dpiOf(HWND window)
@@ -39,12 +33,7 @@ UINT dpiOf(HWND window)
             return dpi;
     }
     using GetDpiForMonitor = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
-    static const auto forMonitor = [] {
-        const HMODULE shcore = LoadLibraryExW(L"shcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-        return shcore
-            ? reinterpret_cast<GetDpiForMonitor>(reinterpret_cast<void*>(GetProcAddress(shcore, "GetDpiForMonitor")))
-            : nullptr;
-    }();
+    static const auto forMonitor = systemFunction<GetDpiForMonitor>(L"shcore.dll", "GetDpiForMonitor");
     if (forMonitor) {
         constexpr int effectiveDpi = 0; // MDT_EFFECTIVE_DPI
         UINT x = 0, y = 0;
@@ -522,8 +511,8 @@ void FormWindow::drawButton(const DRAWITEMSTRUCT& item)
     const bool pressed = (item.itemState & ODS_SELECTED) != 0;
     fillRect(dc, face, child.background);
     DrawEdge(dc, &face, pressed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
-    const desktop::ButtonFace parts = desktop::buttonFace(
-        { face.left, face.top, face.right - face.left, face.bottom - face.top }, pressed, scale_);
+    const desktop::ButtonFace parts
+        = desktop::buttonFace({ face.left, face.top, face.right - face.left, face.bottom - face.top }, pressed, scale_);
     RECT text = toRect(parts.caption);
     const HGDIOBJ old = SelectObject(dc, font_.get());
     SetBkMode(dc, TRANSPARENT);
