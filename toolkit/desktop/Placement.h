@@ -30,4 +30,13 @@ struct PixelPoint {
  */
 PixelPoint centredFrameOrigin(int frameWidth, int frameHeight, const PixelRect& workArea) noexcept;
 
+/**
+ * A screen's area in logical pixels as device pixels, where a desktop that scales drawing on top
+ * (Qt) keeps the frame's extents: the screen's origin stays, the rest scales by the ratio, each
+ * edge to the nearest pixel.
+ */
+PixelRect toDevicePixels(const PixelRect& logical, PixelPoint screenOrigin, double ratio) noexcept;
+/** A point in device pixels back in that screen's logical pixels, to the nearest. */
+PixelPoint toLogicalPixels(PixelPoint device, PixelPoint screenOrigin, double ratio) noexcept;
+
 } // namespace velmora::toolkit::desktop

@@ -103,6 +103,11 @@ std::string contentPath(const std::string& name)
     return ":/velmora/" + name;
 }
 
+desktop::PixelPoint screenOrigin(const QScreen& screen)
+{
+    return { screen.geometry().x(), screen.geometry().y() };
+}
+
 // The property that names the role of a widget standing for a control drawn on the surface.
 constexpr char drawnRole[] = "velmoraDrawnRole";
 
@@ -393,27 +398,23 @@ public:
         const QScreen* screen = window_.screen();
         if (!screen)
             return {};
-        // In device pixels, where the frame's extents are; logical points keep the screen's origin.
-        const QRect area = screen->availableGeometry();
-        const QPoint origin = screen->geometry().topLeft();
         const qreal ratio = window_.devicePixelRatioF();
-        const auto device = [&](int logical, int from) { return from + qRound((logical - from) * ratio); };
         if (!window_.host().window().resizable)
             offerNoResizing(window_);
         frame = frameExtentsBeforeMapping(window_).value_or(QMargins());
-        return { .workArea = { device(area.left(), origin.x()), device(area.top(), origin.y()),
-                     qRound(area.width() * ratio), qRound(area.height() * ratio) },
+        return { .workArea
+            = desktop::toDevicePixels(toPixelRect(screen->availableGeometry()), screenOrigin(*screen), ratio),
             .outer = { qRound(window_.width() * ratio) + frame.left() + frame.right(),
                 qRound(window_.height() * ratio) + frame.top() + frame.bottom() } };
     }
     void showFrameAt(std::optional<desktop::PixelPoint> corner) override
     {
         if (const QScreen* screen = window_.screen(); corner && screen) {
-            const QPoint origin = screen->geometry().topLeft();
-            const qreal ratio = window_.devicePixelRatioF();
             // The client area's own place, which the window manager keeps as it frames the window.
-            const QPointF client(corner->x + frame.left(), corner->y + frame.top());
-            window_.setGeometry(QRect((origin + (client - origin) / ratio).toPoint(), window_.size()));
+            const desktop::PixelPoint client
+                = desktop::toLogicalPixels({ corner->x + frame.left(), corner->y + frame.top() }, screenOrigin(*screen),
+                    window_.devicePixelRatioF());
+            window_.setGeometry(QRect(QPoint(client.x, client.y), window_.size()));
         }
         window_.show();
     }

@@ -44,3 +44,36 @@ INSTANTIATE_TEST_SUITE_P(Placement, CentredFrame,
     [](const testing::TestParamInfo<PlacementCase>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+using velmora::toolkit::desktop::toDevicePixels;
+using velmora::toolkit::desktop::toLogicalPixels;
+
+struct ScreenCase {
+    const char* name;
+    PixelRect logical; // the work area as the desktop gives it
+    PixelPoint origin; // the screen's
+    double ratio;
+    PixelRect device;
+};
+
+class DevicePixels : public testing::TestWithParam<ScreenCase> { };
+
+TEST_P(DevicePixels, KeepTheScreensOriginAndComeBack)
+{
+    const ScreenCase& c = GetParam();
+    EXPECT_EQ(toDevicePixels(c.logical, c.origin, c.ratio), c.device);
+    const PixelPoint corner { c.device.left, c.device.top };
+    EXPECT_EQ(toLogicalPixels(corner, c.origin, c.ratio), (PixelPoint { c.logical.left, c.logical.top }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Placement, DevicePixels,
+    testing::Values(ScreenCase { "ScaleOne", { 0, 32, 1920, 1048 }, { 0, 0 }, 1.0, { 0, 32, 1920, 1048 } },
+        ScreenCase { "DoubleBelowAPanel", { 0, 16, 960, 524 }, { 0, 0 }, 2.0, { 0, 32, 1920, 1048 } },
+        ScreenCase { "SecondScreenKeepsItsOrigin", { 1920, 16, 960, 524 }, { 1920, 0 }, 2.0, { 1920, 32, 1920, 1048 } },
+        ScreenCase { "ScreenOnTheLeft", { -1280, 0, 1280, 1024 }, { -1280, 0 }, 1.5, { -1280, 0, 1920, 1536 } },
+        ScreenCase { "FractionalToTheNearest", { 0, 25, 1366, 743 }, { 0, 0 }, 1.25, { 0, 31, 1708, 929 } }),
+    [](const testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); });
+
+} // namespace
