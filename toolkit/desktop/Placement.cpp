@@ -24,6 +24,24 @@ int scaled(int length, double ratio) noexcept
 
 } // namespace
 
+PixelRect intersected(const PixelRect& a, const PixelRect& b) noexcept
+{
+    const int left = std::max(a.left, b.left);
+    const int top = std::max(a.top, b.top);
+    const int right = std::min(a.left + a.width, b.left + b.width);
+    const int bottom = std::min(a.top + a.height, b.top + b.height);
+    return { left, top, std::max(0, right - left), std::max(0, bottom - top) };
+}
+
+PixelRect united(const PixelRect& a, const PixelRect& b) noexcept
+{
+    const int left = std::min(a.left, b.left);
+    const int top = std::min(a.top, b.top);
+    const int right = std::max(a.left + a.width, b.left + b.width);
+    const int bottom = std::max(a.top + a.height, b.top + b.height);
+    return { left, top, right - left, bottom - top };
+}
+
 PixelPoint centredFrameOrigin(int frameWidth, int frameHeight, const PixelRect& workArea) noexcept
 {
     return { centredStart(workArea.left, workArea.width, frameWidth),

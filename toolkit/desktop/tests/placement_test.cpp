@@ -77,3 +77,33 @@ INSTANTIATE_TEST_SUITE_P(Placement, DevicePixels,
     [](const testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+struct TwoAreasCase {
+    const char* name;
+    PixelRect a;
+    PixelRect b;
+    PixelRect both; // where they meet
+    PixelRect either; // what holds them
+};
+
+class TwoAreas : public testing::TestWithParam<TwoAreasCase> { };
+
+TEST_P(TwoAreas, MeetAndUnite)
+{
+    const TwoAreasCase& c = GetParam();
+    EXPECT_EQ(velmora::toolkit::desktop::intersected(c.a, c.b), c.both);
+    EXPECT_EQ(velmora::toolkit::desktop::intersected(c.b, c.a), c.both);
+    EXPECT_EQ(velmora::toolkit::desktop::united(c.a, c.b), c.either);
+}
+
+INSTANTIATE_TEST_SUITE_P(Placement, TwoAreas,
+    testing::Values(
+        TwoAreasCase { "Overlapping", { 0, 0, 10, 10 }, { 5, 6, 10, 10 }, { 5, 6, 5, 4 }, { 0, 0, 15, 16 } },
+        TwoAreasCase { "Inside", { 0, 0, 461, 389 }, { 8, 56, 41, 41 }, { 8, 56, 41, 41 }, { 0, 0, 461, 389 } },
+        TwoAreasCase { "EdgeToEdge", { 0, 0, 10, 10 }, { 10, 0, 10, 10 }, { 10, 0, 0, 10 }, { 0, 0, 20, 10 } },
+        TwoAreasCase { "Apart", { 0, 0, 4, 4 }, { 10, 20, 4, 4 }, { 10, 20, 0, 0 }, { 0, 0, 14, 24 } }),
+    [](const testing::TestParamInfo<TwoAreasCase>& info) { return std::string(info.param.name); });
+
+} // namespace
