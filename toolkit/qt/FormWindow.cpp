@@ -35,6 +35,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
+#include <utility>
 
 namespace velmora::toolkit::qt {
 
@@ -130,31 +132,18 @@ QAccessibleInterface* accessibleFor(const QString&, QObject* object)
 
 desktop::KeyPress toolkitKey(const QKeyEvent& event)
 {
-    desktop::KeyPress press;
-    switch (event.key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        press.key = desktop::Key::Enter;
-        break;
-    case Qt::Key_Space:
-        press.key = desktop::Key::Space;
-        break;
-    case Qt::Key_Backtab:
-        press.shift = true;
-        [[fallthrough]];
-    case Qt::Key_Tab:
-        press.key = desktop::Key::Tab;
-        break;
-    default:
-        break;
-    }
+    static constexpr std::pair<int, desktop::Key> keys[] = { { Qt::Key_Return, desktop::Key::Enter },
+        { Qt::Key_Enter, desktop::Key::Enter }, { Qt::Key_Space, desktop::Key::Space },
+        { Qt::Key_Tab, desktop::Key::Tab }, { Qt::Key_Backtab, desktop::Key::Tab } };
+    const auto found = std::find_if(
+        std::begin(keys), std::end(keys), [&event](const auto& key) { return key.first == event.key(); });
     const Qt::KeyboardModifiers modifiers = event.modifiers();
-    press.shift = press.shift || modifiers.testFlag(Qt::ShiftModifier);
-    press.control = modifiers.testFlag(Qt::ControlModifier);
-    press.alt = modifiers.testFlag(Qt::AltModifier);
-    press.meta = modifiers.testFlag(Qt::MetaModifier);
-    press.autoRepeat = event.isAutoRepeat();
-    return press;
+    return { .key = found != std::end(keys) ? found->second : desktop::Key::Other,
+        .shift = event.key() == Qt::Key_Backtab || modifiers.testFlag(Qt::ShiftModifier),
+        .control = modifiers.testFlag(Qt::ControlModifier),
+        .alt = modifiers.testFlag(Qt::AltModifier),
+        .meta = modifiers.testFlag(Qt::MetaModifier),
+        .autoRepeat = event.isAutoRepeat() };
 }
 
 /** The host's desktop calls, done on this window's widgets and painter. */

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace velmora::toolkit::win32 {
 
@@ -61,16 +62,13 @@ RECT frameAround(int clientWidth, int clientHeight, DWORD style, UINT dpi)
 desktop::Key keyOf(WPARAM virtualKey)
 {
     // Both Enter keys are VK_RETURN; the keypad's is told apart only by the extended-key flag.
-    switch (virtualKey) {
-    case VK_RETURN:
-        return desktop::Key::Enter;
-    case VK_SPACE:
-        return desktop::Key::Space;
-    case VK_TAB:
-        return desktop::Key::Tab;
-    default:
-        return desktop::Key::Other;
+    static constexpr std::pair<WPARAM, desktop::Key> keys[]
+        = { { VK_RETURN, desktop::Key::Enter }, { VK_SPACE, desktop::Key::Space }, { VK_TAB, desktop::Key::Tab } };
+    for (const auto& [code, key] : keys) {
+        if (code == virtualKey)
+            return key;
     }
+    return desktop::Key::Other;
 }
 
 desktop::PixelRect workAreaOfPrimaryMonitor()
@@ -253,13 +251,6 @@ void FormWindow::createChild(const desktop::NewChild& newChild)
         child.handle = CreateWindowExW(0, L"BUTTON", child.caption.c_str(),
             WS_CHILD | WS_TABSTOP | (newChild.ownBackground ? BS_OWNERDRAW : BS_PUSHBUTTON), x, y, width, height,
             window_.get(), id, instance, nullptr);
-        // The system's button, but for what a screen reader is told of it: a button drawn by
-        // the program is still a push button.
-        if (child.handle) {
-            SetWindowLongPtrW(child.handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-            buttonProc_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
-                child.handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FormWindow::systemControlProc)));
-        }
         break;
     case ControlKind::TextBox: {
         const std::wstring text = withCrLf(newChild.text);
@@ -270,12 +261,6 @@ void FormWindow::createChild(const desktop::NewChild& newChild)
         child.handle = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", text.c_str(),
             WS_CHILD | WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL | ES_LEFT | style, x, y, width, height, window_.get(),
             id, instance, nullptr);
-        // The system's edit, but for the name and description that a screen reader reads.
-        if (child.handle) {
-            SetWindowLongPtrW(child.handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-            editProc_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
-                child.handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FormWindow::systemControlProc)));
-        }
         break;
     }
     case ControlKind::Timer:
@@ -286,6 +271,14 @@ void FormWindow::createChild(const desktop::NewChild& newChild)
     if (!child.handle) {
         failed(("CreateWindowExW, " + control.name).c_str());
         return;
+    }
+    // The system's button and edit, but for what a screen reader is told of them: the name and
+    // description, and that a button drawn by the program is still a push button.
+    if (control.kind != ControlKind::PictureBox) {
+        SetWindowLongPtrW(child.handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        WNDPROC& system = control.kind == ControlKind::PushButton ? buttonProc_ : editProc_;
+        system = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(child.handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FormWindow::systemControlProc)));
     }
     SendMessageW(child.handle, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
 }
