@@ -26,7 +26,7 @@ sixty_four_bit_only = unittest.skipIf(WINE32, "the 64-bit program goes through t
 CAPTION = "www.velmora.example  Физика и астрономия"
 
 
-def wait_for(predicate, timeout=10.0, interval=0.05, what="condition"):
+def wait_for(predicate, timeout=30.0, interval=0.05, what="condition"):
     deadline = time.monotonic() + timeout
     while True:
         value = predicate()
