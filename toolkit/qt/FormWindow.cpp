@@ -330,31 +330,25 @@ public:
             timer->stop();
     }
 
-    void invalidate(const desktop::PixelRect& area) override
+    // For a screen reader, a widget in the place of each control drawn on the surface, below the others.
+    void showDrawnItems(const std::vector<desktop::AccessibleItem>& items) override
     {
-        window_.update(toQRect(area));
-        // What a screen reader finds follows what the surface shows.
-        const std::vector<desktop::AccessibleItem> items = window_.host().drawnItems();
-        for (std::size_t i = 0; i < items.size() && i < drawn.size(); ++i) {
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (i == drawn.size()) {
+                auto* standIn = new QWidget(&window_);
+                standIn->setAttribute(Qt::WA_TransparentForMouseEvents);
+                standIn->setProperty(drawnRole, int(items[i].role));
+                standIn->setAccessibleName(fromUtf8(items[i].name));
+                standIn->setAccessibleDescription(fromUtf8(items[i].description));
+                standIn->lower();
+                drawn.push_back(standIn);
+            }
             drawn[i]->setGeometry(toQRect(items[i].place));
             drawn[i]->setVisible(items[i].visible);
         }
     }
-    /** For a screen reader, a widget in the place of each control drawn on the surface, below the others. */
-    void standInForTheDrawn()
-    {
-        for (const desktop::AccessibleItem& item : window_.host().drawnItems()) {
-            auto* standIn = new QWidget(&window_);
-            standIn->setAttribute(Qt::WA_TransparentForMouseEvents);
-            standIn->setProperty(drawnRole, int(item.role));
-            standIn->setAccessibleName(fromUtf8(item.name));
-            standIn->setAccessibleDescription(fromUtf8(item.description));
-            standIn->setGeometry(toQRect(item.place));
-            standIn->setVisible(item.visible);
-            standIn->lower();
-            drawn.push_back(standIn);
-        }
-    }
+
+    void invalidate(const desktop::PixelRect& area) override { window_.update(toQRect(area)); }
     void fill(const desktop::PixelRect& area, ColourValue colour) override
     {
         painter->fillRect(toQRect(area), toQColor(colour));
@@ -431,7 +425,6 @@ FormWindow::FormWindow(ProgramDescription program)
     static const bool factoryInstalled = (QAccessible::installFactory(accessibleFor), true);
     Q_UNUSED(factoryInstalled);
     host_->build();
-    binding_->standInForTheDrawn();
 }
 
 FormWindow::~FormWindow() = default;

@@ -33,8 +33,6 @@ PageDesktop::PageDesktop(ProgramDescription program)
 void PageDesktop::start()
 {
     host_.build();
-    for (const desktop::AccessibleItem& drawn : host_.drawnItems())
-        velmora_page_add_drawn(int(drawn.index), drawn.name.c_str(), drawn.description.c_str());
     host_.start();
 }
 
@@ -134,6 +132,16 @@ std::optional<std::size_t> PageDesktop::focusedChild() const
     return index < 0 ? std::nullopt : std::optional<std::size_t>(std::size_t(index));
 }
 
+void PageDesktop::showDrawnItems(const std::vector<desktop::AccessibleItem>& items)
+{
+    for (const desktop::AccessibleItem& drawn : items) {
+        if (!drawnAdded_)
+            velmora_page_add_drawn(int(drawn.index), drawn.name.c_str(), drawn.description.c_str());
+        velmora_page_set_visible(int(drawn.index), drawn.visible);
+    }
+    drawnAdded_ = true;
+}
+
 desktop::TickSchedule::Clock::time_point PageDesktop::now() const
 {
     return desktop::TickSchedule::Clock::now();
@@ -206,9 +214,6 @@ void PageDesktop::paintDue()
         return;
     host_.paint(area);
     surface_.show(clip_);
-    // What a screen reader finds follows what the surface shows.
-    for (const desktop::AccessibleItem& drawn : host_.drawnItems())
-        velmora_page_set_visible(int(drawn.index), drawn.visible);
 }
 
 desktop::PixelRect PageDesktop::toDevice(const desktop::PixelRect& area) const noexcept
