@@ -92,8 +92,12 @@ public:
     void showDrawnItems(const std::vector<AccessibleItem>& items) override
     {
         std::string line = "drawn";
-        for (const AccessibleItem& item : items)
-            line += " " + std::to_string(item.index) + (item.visible ? "" : " hidden");
+        for (const AccessibleItem& item : items) {
+            line += ' ';
+            line += std::to_string(item.index);
+            if (!item.visible)
+                line += " hidden";
+        }
         log.push_back(line);
     }
     TickSchedule::Clock::time_point now() const override { return clock; }
