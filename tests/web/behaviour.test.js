@@ -19,7 +19,7 @@ const background = [128, 128, 255];
 // Playwright's names; puppeteer over WebDriver BiDi takes WebDriver's own key for keypad Enter.
 const keys = { Enter: 'Enter', KeypadEnter: 'NumpadEnter', Space: 'Space', Tab: 'Tab' };
 const modifiers = { Shift: 'Shift', Ctrl: 'Control', Alt: 'Alt' };
-const controls = { TEXTAREA: 'Text1', BUTTON: 'Command1', IMG: 'Picture1' };
+const controls = { TEXTAREA: 'Text1', BUTTON: 'Command1', CANVAS: 'Picture1' };
 
 /** Each row's combinations, as the desktop drivers make them. */
 function* cases() {

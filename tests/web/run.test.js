@@ -107,14 +107,15 @@ for (const ratio of [1, 2]) {
       // The circle covers the title label; the arrow, a control of its own, covers the circle.
       assert.deepEqual(column[Math.round(10 * ratio)][0], [20, 250, 5]);
       const arrowTop = await page.evaluate(() => {
-        const picture = document.querySelector('#velmora img').getBoundingClientRect();
+        const element = document.querySelector('#velmora canvas.control');
+        const picture = element.getBoundingClientRect();
         const window = document.getElementById('velmora').getBoundingClientRect();
         const reached = document.elementFromPoint(picture.left + 23, picture.top + 1);
-        return { top: picture.top - window.top, reached: reached.tagName };
+        return { top: picture.top - window.top, reached: reached === element };
       });
       assert.equal(arrowTop.top, 144);
       assert.ok(bottom > arrowTop.top * ratio, 'the circle passes under the arrow');
-      assert.equal(arrowTop.reached, 'IMG');
+      assert.ok(arrowTop.reached, 'the arrow lies over the circle');
       await page.clock.runFor(251 * interval);
       assert.equal(await findCircle(page, background), null);
     });
