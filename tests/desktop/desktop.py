@@ -109,23 +109,27 @@ class Desktop:
             self._make_wine_prefix(dpi)
 
     def _start_window_manager(self):
-        # Seen once on a busy machine: openbox gone before it owned the screen. What it said goes
-        # into the failure, and it is given one more start.
+        # Seen on a busy machine: openbox neither owning the screen within the wait nor saying why.
+        # It is given one more start; what it said goes into the failure.
         for attempt in (1, 2):
             log = tempfile.TemporaryFile()
             self.wm = subprocess.Popen(["openbox"], env=self.env, stdout=log, stderr=subprocess.STDOUT)
             announced = lambda: "window id" in self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False)
             try:
                 wait_for(lambda: announced() or self.wm.poll() is not None, what="the window manager")
-            finally:
-                if self.wm.poll() is not None:
-                    log.seek(0)
-                    said = log.read().decode(errors="replace").strip()
+            except TimeoutError:
+                pass
+            if self.wm.poll() is None and announced():
                 log.close()
-            if self.wm.poll() is None:
                 return
+            if self.wm.poll() is None:
+                self.wm.kill()
+            self.wm.wait()
+            log.seek(0)
+            said = log.read().decode(errors="replace").strip()
+            log.close()
             if attempt == 2:
-                raise RuntimeError(f"openbox ended with status {self.wm.returncode}: {said}")
+                raise RuntimeError(f"openbox did not own the screen (status {self.wm.returncode}): {said}")
 
     def _make_wine_prefix(self, dpi):
         # A first start of Wine sets the prefix up, which takes a while: once per desktop.
