@@ -4,8 +4,9 @@
 
 // node bench.js BUILD-DIR: the page's size; navigation to the first complete frame in headless
 // Chromium and Firefox from file://, against the plain page, in paired rounds of alternating
-// order; and a tick with its repaint in the page's binding, at device pixel ratios 1 and 2
-// (VELMORA_BENCH_TICKS=0 leaves that out).
+// order; a tick with its repaint in the page's binding, at device pixel ratios 1 and 2
+// (VELMORA_BENCH_TICKS=0 leaves that out); and with VELMORA_BENCH_RUN=1, a whole run on the real
+// clock in Chromium and in Firefox.
 'use strict';
 
 const fs = require('node:fs');
@@ -113,6 +114,59 @@ async function tickAndRepaint(ratio) {
   }
 }
 
+// From the press to the moment the circle is first seen gone again, which the last tick does.
+const watchRun = () => {
+  const canvas = document.querySelector('#velmora canvas');
+  const context = canvas.getContext('2d');
+  // The band the circle crosses, below the title label and above the arrow.
+  const circleShown = () => {
+    const data = context.getImageData(0, 30, canvas.width, 110).data;
+    for (let i = 0; i < data.length; i += 4) {
+      if (data[i] !== 128 || data[i + 1] !== 128 || data[i + 2] !== 255) return true;
+    }
+    return false;
+  };
+  window.runLength = new Promise((resolve) => {
+    document.querySelector('#velmora button').addEventListener('click', () => {
+      const pressed = performance.now();
+      const watch = () => {
+        if (!circleShown()) return resolve((performance.now() - pressed) / 1000);
+        setTimeout(watch, 2);
+      };
+      // After the click's handler has shown the circle.
+      setTimeout(watch, 0);
+    }, { capture: true, once: true });
+  });
+};
+
+async function runLength(engine) {
+  if (engine === 'chromium') {
+    const browser = await launchChromium();
+    try {
+      const tab = browser.context.pages()[0];
+      await tab.goto(pathToFileURL(page).href);
+      await tab.waitForSelector('html[data-state=shown]', { state: 'attached' });
+      await tab.evaluate(watchRun);
+      await tab.click('#velmora button');
+      return await tab.evaluate(() => window.runLength);
+    } finally {
+      await browser.close();
+    }
+  }
+  const firefox = await launchFirefox({ activeWindow: false });
+  try {
+    const tab = (await firefox.browser.pages())[0] || (await firefox.browser.newPage());
+    await tab.setViewport({ width: 640, height: 480 });
+    await tab.goto(pathToFileURL(page).href);
+    await tab.waitForSelector('html[data-state]');
+    await tab.evaluate(watchRun);
+    await tab.click('#velmora button');
+    return await tab.evaluate(() => window.runLength);
+  } finally {
+    await firefox.close();
+  }
+}
+
 (async () => {
   const bytes = fs.readFileSync(page);
   const gzipped = zlib.gzipSync(bytes, { level: 9 }).length;
@@ -130,6 +184,11 @@ async function tickAndRepaint(ratio) {
     // The browser's clock counts in steps of 100 µs from a file:// page: the mean over many ticks.
     console.log(`tick with repaint, device pixel ratio ${ratio}, ${times.length} ticks: mean ${(times.reduce((a, b) => a + b, 0) / times.length).toFixed(0)} µs, ` +
       `95th percentile ${quantile(times, 0.95).toFixed(0)} µs`);
+  }
+  if (process.env.VELMORA_BENCH_RUN === '1') {
+    for (const engine of ['chromium', 'firefox']) {
+      console.log(`a run, press to last tick, in ${engine}: ${(await runLength(engine)).toFixed(3)} s (501 ticks of 100 ms: 50.1 s)`);
+    }
   }
 })().catch((error) => {
   console.error(error);
