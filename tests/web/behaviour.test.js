@@ -17,6 +17,16 @@ const { launchChromium, launchFirefox, openPage, findCircle, pageUrl, readSurfac
 const table = JSON.parse(fs.readFileSync(path.join(__dirname, '..', 'behaviour', 'behaviours.json'), 'utf8'));
 const background = [128, 128, 255];
 // Playwright's names; puppeteer over WebDriver BiDi takes WebDriver's own key for keypad Enter.
+// The report's close event comes a task after the key or the click: the state is read until it moves.
+async function stateAfter(page, from) {
+  for (let i = 0; i < 300; ++i) {
+    const state = await page.evaluate(() => document.documentElement.dataset.state);
+    if (state !== from) return state;
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  return from;
+}
+
 const keys = { Enter: 'Enter', KeypadEnter: 'NumpadEnter', Space: 'Space', Tab: 'Tab' };
 const modifiers = { Shift: 'Shift', Ctrl: 'Control', Alt: 'Alt' };
 const controls = { TEXTAREA: 'Text1', BUTTON: 'Command1', CANVAS: 'Picture1' };
@@ -308,7 +318,7 @@ for (const [name, engine] of Object.entries(engines)) {
       assert.equal((await report()).focus, 'OK', 'the focus stays on the report\'s button');
       // Closing the report ends the program: the window goes with it.
       await engine.closeReport(page);
-      assert.equal(await page.evaluate(() => document.documentElement.dataset.state), row.page[1]);
+      assert.equal(await stateAfter(page, row.page[0]), row.page[1]);
       assert.equal(await page.$('#velmora'), null);
       page.off('console', heard);
       page.off('request', asked);

@@ -192,7 +192,13 @@ for (const [engine, { launch }] of Object.entries(engines)) {
         assert.deepEqual([report.tag, report.role, report.seen, report.focus], ['DIV', 'alertdialog', true, 'OK']);
         assert.match(report.text, /Грешка при изпълнение 380/);
         await page.key('Enter');
-        assert.equal(await page.evaluate(() => document.documentElement.dataset.state), 'closed');
+        // The close comes a task after the key.
+        let state = 'ended';
+        for (let i = 0; i < 300 && state === 'ended'; ++i) {
+          state = await page.evaluate(() => document.documentElement.dataset.state);
+          if (state === 'ended') await new Promise((resolve) => setTimeout(resolve, 100));
+        }
+        assert.equal(state, 'closed');
       } finally {
         await page.close();
       }
