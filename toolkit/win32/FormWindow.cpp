@@ -393,6 +393,9 @@ bool FormWindow::preTranslate(const MSG& message)
     const HWND window = window_.get();
     if (!window || !(message.hwnd == window || IsChild(window, message.hwnd)))
         return false;
+    // The keyboard's state is a round trip to the wine server under Wine: only for key presses.
+    if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN)
+        return false;
     BYTE keyboard[256] {};
     GetKeyboardState(keyboard);
     const std::optional<desktop::KeyPress> press = toolkitKey(message, keyboard);
