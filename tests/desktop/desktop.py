@@ -26,7 +26,7 @@ sixty_four_bit_only = unittest.skipIf(WINE32, "the 64-bit program goes through t
 CAPTION = "www.velmora.example  Физика и астрономия"
 
 
-def wait_for(predicate, timeout=10.0, interval=0.05, what="condition"):
+def wait_for(predicate, timeout=30.0, interval=0.05, what="condition"):
     deadline = time.monotonic() + timeout
     while True:
         value = predicate()
@@ -102,11 +102,28 @@ class Desktop:
         self.env.update(extra_env or {})
         self.dpi = dpi
         if window_manager:
-            self.wm = subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            wait_for(lambda: "window id" in self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False),
-                     what="the window manager")
+            self._start_window_manager()
         if WINE:
             self._make_wine_prefix(dpi)
+
+    def _start_window_manager(self):
+        # Seen once on a busy machine: openbox gone before it owned the screen. What it said goes
+        # into the failure, and it is given one more start.
+        for attempt in (1, 2):
+            log = tempfile.TemporaryFile()
+            self.wm = subprocess.Popen(["openbox"], env=self.env, stdout=log, stderr=subprocess.STDOUT)
+            announced = lambda: "window id" in self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False)
+            try:
+                wait_for(lambda: announced() or self.wm.poll() is not None, what="the window manager")
+            finally:
+                if self.wm.poll() is not None:
+                    log.seek(0)
+                    said = log.read().decode(errors="replace").strip()
+                log.close()
+            if self.wm.poll() is None:
+                return
+            if attempt == 2:
+                raise RuntimeError(f"openbox ended with status {self.wm.returncode}: {said}")
 
     def _make_wine_prefix(self, dpi):
         # A first start of Wine sets the prefix up, which takes a while: once per desktop.

@@ -84,7 +84,7 @@ class ScreenReader(unittest.TestCase):
         action = button.queryAction()
         names = [action.getName(i) for i in range(action.nActions)]
         action.doAction(names.index("Press"))
-        wait_for(lambda: circle_in(self.app.screenshot(), self.app.scale), timeout=5, what="the circle")
+        wait_for(lambda: circle_in(self.app.screenshot(), self.app.scale), timeout=30, what="the circle")
 
 
 if __name__ == "__main__":

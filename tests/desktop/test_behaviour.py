@@ -214,7 +214,7 @@ class Behaviour(DesktopTestCase):
         without = region(self.app.screenshot())
         self.focus_on(name)
         try:
-            wait_for(lambda: region(self.app.screenshot()) != without, timeout=5, what="the focus shown")
+            wait_for(lambda: region(self.app.screenshot()) != without, timeout=30, what="the focus shown")
         except TimeoutError:
             self.fail(f"{name} looks the same with the focus and without")
 

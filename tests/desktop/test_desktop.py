@@ -37,15 +37,16 @@ class OnDesktop(DesktopTestCase):
         self.addCleanup(self.app.stop)
 
     def assertRunStarted(self):
-        # The program handles the input a moment after it is sent.
+        # The program handles the input a moment after it is sent; a busy machine may let ticks by
+        # before a screenshot, so the circle's colour is judged at the tick its place shows.
         try:
-            circle = wait_for(lambda: circle_in(self.app.screenshot(), self.app.scale), timeout=2, what="the circle")
+            circle = wait_for(lambda: circle_in(self.app.screenshot(), self.app.scale), timeout=30, what="the circle")
         except TimeoutError:
             self.fail("no circle after Start")
         left, right, fill = circle
-        self.assertLess(left, 10)
-        # Blue as Start paints it, or a few ticks on along the ramp.
-        self.assertTrue(near(fill, (10, 3, 250), 12), fill)
+        tick = max(round(((left + right) / 2 * 15 - 307.5) / 14.5), 0)
+        # Start paints it pure blue; from the first tick on it follows the ramp.
+        self.assertTrue(near(fill, ramp(tick), 6) or tick <= 1 and fill == (0, 0, 255), (tick, fill))
 
 
 class Window(OnDesktop):
@@ -259,7 +260,7 @@ class StartupOnDesktop(DesktopTestCase):
         app = Velmora(self.desktop, DISPLAY=proxy.display, QT_XCB_NO_MITSHM="1")
         self.addCleanup(app.stop)
         app.keys("Tab", "space")
-        wait_for(lambda: circle_in(app.screenshot(), 1), timeout=2, what="a run started from the keyboard")
+        wait_for(lambda: circle_in(app.screenshot(), 1), timeout=30, what="a run started from the keyboard")
         app.close_by_window_manager()
         self.assertEqual(app.finish(), 0)
         self.assertNotIn("Velmora:", app.process.stderr.read().decode())

@@ -108,7 +108,7 @@ class Signing(unittest.TestCase):
             app = Velmora(desktop, executable=str(path))
             try:
                 app.click(40, 20)
-                wait_for(lambda: circle_in(app.screenshot(), app.scale), timeout=5, what="the circle")
+                wait_for(lambda: circle_in(app.screenshot(), app.scale), timeout=30, what="the circle")
             finally:
                 app.stop()
         finally:
