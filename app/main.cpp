@@ -12,7 +12,7 @@
 int main(int argc, char** argv)
 {
     namespace qt = velmora::toolkit::qt;
-    const qt::ProgramAbout about {
+    const velmora::toolkit::desktop::ProgramAbout about {
         .command = "velmora",
         .name = "Velmora",
         .version = VELMORA_VERSION,

@@ -36,7 +36,9 @@ if [ -x build-windows/bench/win32_repaint_bench.exe ]; then
 fi
 # The web page: its size, start-up against the plain page and its tick, where the web preset is built.
 if [ -f build-web/app/velmora.html ] && [ -d build-web/tests/web/node_modules ]; then
-  NODE_PATH=build-web/tests/web/node_modules node bench/web/bench.js build-web
+  # A whole run on the real clock, 50 s in each browser, only with --whole.
+  VELMORA_BENCH_RUN=$([ "${1:-}" = "--whole" ] && echo 1 || echo 0) \
+    NODE_PATH=build-web/tests/web/node_modules node bench/web/bench.js build-web
 fi
 if [ "${1:-}" = "--whole" ]; then
   cmake --preset default -DBUILD_TESTING=ON >/dev/null

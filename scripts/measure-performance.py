@@ -11,10 +11,12 @@ spread; the CPU over a run against bench/animated_window, the same window and ci
 both running side by side in each round; then, with openbox, the timing of a real run and what the
 program does at rest. Prints one table. Needs the bench preset built (cmake --build --preset
 bench) and the default one (for the program); with --windows, the windows preset instead of the
-default one, against bench/bare_win32_window.exe and bench/animated_win32_window.exe."""
+default one, against bench/bare_win32_window.exe and bench/animated_win32_window.exe; with --web,
+velmora.html of the web preset in headless Chromium against the plain pages of bench/web."""
 
 import argparse
 import collections
+import json
 import os
 import re
 import shutil
@@ -241,9 +243,14 @@ def main():
                         help="velmora.exe of the windows preset under Wine, against a plain Win32 window with the same "
                              "content")
     parser.add_argument("--windows-build", default=os.path.join(ROOT, "build-windows"))
+    parser.add_argument("--web", action="store_true",
+                        help="velmora.html of the web preset in headless Chromium, against the plain pages of bench/web")
+    parser.add_argument("--web-build", default=os.path.join(ROOT, "build-web"))
     args = parser.parse_args()
     if args.windows:
         return measure_windows(args)
+    if args.web:
+        return measure_web(args)
     exe = os.path.join(args.build, "app", "velmora")
     helper = os.path.join(args.bench_build, "bench", "first_frame")
     desk.EXE = exe
@@ -389,6 +396,70 @@ def measure_windows(args):
         subprocess.run(["wineserver", "-k"], env=other_env, capture_output=True, timeout=30)
         shutil.rmtree(other, ignore_errors=True)
         desktop.close()
+    return report(rows)
+
+
+def node_output(command, env, timeout):
+    """What a node script prints; on the way out, by failure, timeout, Ctrl-C or SIGTERM, the
+    script is asked to end first, so that it closes the browsers it started."""
+    script = subprocess.Popen(["node", *command], env=env, stdout=subprocess.PIPE, text=True)
+    try:
+        out, _ = script.communicate(timeout=timeout)
+    except BaseException:
+        script.terminate()
+        try:
+            script.wait(timeout=20)
+        except subprocess.TimeoutExpired:
+            script.kill()
+            script.wait()
+        raise
+    if script.returncode != 0:
+        raise subprocess.CalledProcessError(script.returncode, command)
+    return out
+
+
+def measure_web(args):
+    """velmora.html against bench/web/animated.html, the same window and circle as a plain page,
+    side by side, each in a headless Chromium of its own (bench/web/run.js): the CPU over a run of
+    the renderer, of the GPU process and of all the browser's processes, as ratios per round; and,
+    unless --run-only, the start-up against bench/web/plain.html in Chromium and Firefox
+    (bench/web/bench.js)."""
+    build = args.web_build
+    env = dict(os.environ, NODE_PATH=os.path.join(build, "tests", "web", "node_modules"))
+    # As bench/web's scripts take it: another page in velmora.html's place.
+    page = os.environ.get("VELMORA_BENCH_PAGE") or os.path.join(build, "app", "velmora.html")
+    rows = [("size of velmora.html", f"{os.path.getsize(page) / 1024:.1f} KiB", "one file, everything inside",
+             "< 256 KiB")]
+    loads = [load_average()]
+    if not args.run_only:
+        out = node_output([os.path.join(ROOT, "bench", "web", "bench.js"), build],
+                          dict(env, VELMORA_BENCH_ROUNDS=str(args.rounds), VELMORA_BENCH_TICKS="0"), 3600)
+        for line in out.splitlines():
+            match = re.match(r"first complete frame, (\w+), .*velmora.html median ([\d.]+) ms.*plain page ([\d.]+) ms"
+                             r".*ratio median ([\d.]+), quartiles ([\d.]+)-([\d.]+)", line)
+            if match:
+                engine, ours, plain, median, q1, q3 = match.groups()
+                rows.append((f"start-up to first frame, {engine}", f"{ours} ms", f"plain.html {plain} ms", ""))
+                rows.append(("  ratio to plain.html", f"median {median}", f"quartiles {q1}-{q3}", "<= 1.10"))
+    if not args.start_up_only:
+        # A round takes both browsers' start and the stretch of the run.
+        out = node_output([os.path.join(ROOT, "bench", "web", "run.js"), build, str(args.rounds), str(args.run_seconds)],
+                          env, args.rounds * (args.run_seconds + 60))
+        results = [json.loads(line) for line in out.splitlines() if line.startswith("{")]
+        for label, kinds in (("the renderer", ("renderer",)), ("the GPU process", ("GPU",)),
+                             ("the two", ("renderer", "GPU")), ("all its processes", None)):
+            def share(result):
+                return 100 * sum(cpu for kind, cpu in result.items() if kinds is None or kind in kinds) / args.run_seconds
+            mine = [share(result["velmora"]) for result in results]
+            theirs = [share(result["animated"]) for result in results]
+            rows.append((f"CPU over {args.run_seconds:g} s of a run, {label}", f"{statistics.median(mine):.3f} % of a core",
+                         f"animated.html {statistics.median(theirs):.3f} %", ""))
+            if min(theirs) > 0:
+                median, rest = spread([a / b for a, b in zip(mine, theirs)])
+                rows.append(("  ratio to animated.html", f"median {median:.3f}", rest,
+                             "<= 1.05" if kinds == ("renderer", "GPU") else ""))
+    loads.append(load_average())
+    rows.append(("load average, before and after", loads[0], loads[1], f"{os.cpu_count()} cores"))
     return report(rows)
 
 

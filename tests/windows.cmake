@@ -26,6 +26,12 @@ set(desktop_env
 add_executable(win32_window_driver win32_window_driver.cpp)
 target_link_libraries(win32_window_driver PRIVATE velmora_app velmora_windows_resources velmora_win32)
 list(APPEND desktop_env "VELMORA_DRIVER=$<TARGET_FILE:win32_window_driver>")
+# What a screen reader reads of the window through MSAA, with a small client of its own: the
+# accessible tree's row of the behaviour table.
+add_executable(accessibility_client windows/accessibility_client.cpp)
+target_compile_definitions(accessibility_client PRIVATE UNICODE _UNICODE)
+target_link_libraries(accessibility_client PRIVATE oleacc ole32 oleaut32 uuid)
+list(APPEND desktop_env "VELMORA_ACCESSIBILITY_CLIENT=$<TARGET_FILE:accessibility_client>")
 # The desktop suites, every class of them, each in Xvfb with openbox and a Wine prefix of its own.
 velmora_desktop_suites(windows_ windows ENV ${desktop_env})
 
@@ -48,14 +54,6 @@ add_test(NAME windows_signing COMMAND ${VELMORA_PYTHON} -m unittest -v test_sign
 set_tests_properties(windows_signing PROPERTIES LABELS windows TIMEOUT 600 ENVIRONMENT
   "${desktop_env};VELMORA_MSI=$<TARGET_PROPERTY:velmora_msi,VELMORA_MSI_FILE>;VELMORA_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 
-# What a screen reader reads of the window through MSAA, with a small client of its own.
-add_executable(accessibility_client windows/accessibility_client.cpp)
-target_compile_definitions(accessibility_client PRIVATE UNICODE _UNICODE)
-target_link_libraries(accessibility_client PRIVATE oleacc ole32 oleaut32 uuid)
-add_test(NAME windows_accessibility COMMAND ${VELMORA_PYTHON} -m unittest -v test_accessibility
-  WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/windows)
-set_tests_properties(windows_accessibility PROPERTIES LABELS windows TIMEOUT 600 ENVIRONMENT
-  "${desktop_env};VELMORA_ACCESSIBILITY_CLIENT=$<TARGET_FILE:accessibility_client>")
 
 # The program file read back: its icons, its version, its manifest, its load configuration and
 # what it imports.

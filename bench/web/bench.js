@@ -3,15 +3,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // node bench.js BUILD-DIR: the page's size; navigation to the first complete frame in headless
-// Chromium from file://, against the plain page, in paired rounds of alternating order; and a
-// tick with its repaint in the page's binding, at device pixel ratios 1 and 2.
+// Chromium and Firefox from file://, against the plain page, in paired rounds of alternating
+// order; a tick with its repaint in the page's binding, at device pixel ratios 1 and 2
+// (VELMORA_BENCH_TICKS=0 leaves that out); and with VELMORA_BENCH_RUN=1, a whole run on the real
+// clock in Chromium and in Firefox.
 'use strict';
 
 const fs = require('node:fs');
 const path = require('node:path');
 const zlib = require('node:zlib');
 const { pathToFileURL } = require('node:url');
-const { launchChromium } = require('../../tests/web/browser');
+const { launchChromium, launchFirefox } = require('../../tests/web/browser');
 
 const build = process.argv[2] || 'build-web';
 const page = process.env.VELMORA_BENCH_PAGE || path.resolve(build, 'app', 'velmora.html');
@@ -34,28 +36,41 @@ const frameAfterShown = () => {
   }).observe({ entryTypes: ['mark'] });
 };
 
-async function firstFrame(context, file) {
-  const tab = await context.newPage();
-  await tab.addInitScript(frameAfterShown);
+// A new tab of each engine: playwright's for Chromium, puppeteer's for Firefox.
+const engines = {
+  Chromium: async () => {
+    const browser = await launchChromium();
+    return { browser, tab: () => browser.context.newPage(), early: (tab, f) => tab.addInitScript(f) };
+  },
+  Firefox: async () => {
+    const browser = await launchFirefox();
+    return { browser, tab: () => browser.browser.newPage(), early: (tab, f) => tab.evaluateOnNewDocument(f) };
+  },
+};
+
+async function firstFrame(engine, file) {
+  const tab = await engine.tab();
+  await engine.early(tab, frameAfterShown);
   await tab.goto(pathToFileURL(file).href);
   const time = await tab.waitForFunction(() => window.firstFrame).then((handle) => handle.jsonValue());
   await tab.close();
   return time;
 }
 
-async function startUp() {
-  const browser = await launchChromium();
+async function startUp(name) {
+  const engine = await engines[name]();
+  const browser = engine.browser;
   try {
     // A first load of each, not counted: the files in the system's cache for both.
-    await firstFrame(browser.context, page);
-    await firstFrame(browser.context, plain);
+    await firstFrame(engine, page);
+    await firstFrame(engine, plain);
     const ours = [];
     const floor = [];
     const ratios = [];
     for (let round = 0; round < rounds; ++round) {
       const order = round % 2 ? [plain, page] : [page, plain];
       const times = {};
-      for (const file of order) times[file] = await firstFrame(browser.context, file);
+      for (const file of order) times[file] = await firstFrame(engine, file);
       ours.push(times[page]);
       floor.push(times[plain]);
       ratios.push(times[page] / times[plain]);
@@ -99,21 +114,81 @@ async function tickAndRepaint(ratio) {
   }
 }
 
+// From the press to the moment the circle is first seen gone again, which the last tick does.
+const watchRun = () => {
+  const canvas = document.querySelector('#velmora canvas');
+  const context = canvas.getContext('2d');
+  // The band the circle crosses, below the title label and above the arrow.
+  const circleShown = () => {
+    const data = context.getImageData(0, 30, canvas.width, 110).data;
+    for (let i = 0; i < data.length; i += 4) {
+      if (data[i] !== 128 || data[i + 1] !== 128 || data[i + 2] !== 255) return true;
+    }
+    return false;
+  };
+  window.runLength = new Promise((resolve) => {
+    document.querySelector('#velmora button').addEventListener('click', () => {
+      const pressed = performance.now();
+      const watch = () => {
+        if (!circleShown()) return resolve((performance.now() - pressed) / 1000);
+        setTimeout(watch, 2);
+      };
+      // After the click's handler has shown the circle.
+      setTimeout(watch, 0);
+    }, { capture: true, once: true });
+  });
+};
+
+async function runLength(engine) {
+  if (engine === 'chromium') {
+    const browser = await launchChromium();
+    try {
+      const tab = browser.context.pages()[0];
+      await tab.goto(pathToFileURL(page).href);
+      await tab.waitForSelector('html[data-state=shown]', { state: 'attached' });
+      await tab.evaluate(watchRun);
+      await tab.click('#velmora button');
+      return await tab.evaluate(() => window.runLength);
+    } finally {
+      await browser.close();
+    }
+  }
+  const firefox = await launchFirefox({ activeWindow: false });
+  try {
+    const tab = (await firefox.browser.pages())[0] || (await firefox.browser.newPage());
+    await tab.setViewport({ width: 640, height: 480 });
+    await tab.goto(pathToFileURL(page).href);
+    await tab.waitForSelector('html[data-state]');
+    await tab.evaluate(watchRun);
+    await tab.click('#velmora button');
+    return await tab.evaluate(() => window.runLength);
+  } finally {
+    await firefox.close();
+  }
+}
+
 (async () => {
   const bytes = fs.readFileSync(page);
   const gzipped = zlib.gzipSync(bytes, { level: 9 }).length;
   console.log(`velmora.html: ${bytes.length} bytes (${(bytes.length / 1024).toFixed(1)} KiB), gzipped ${gzipped} bytes (${(gzipped / 1024).toFixed(1)} KiB)`);
-  const { ours, floor, ratios } = await startUp();
-  const f = (v) => v.toFixed(1);
-  console.log(`first complete frame, ${rounds} paired rounds: velmora.html median ${f(median(ours))} ms ` +
-    `(quartiles ${f(quantile(ours, 0.25))}-${f(quantile(ours, 0.75))}), plain page ${f(median(floor))} ms ` +
-    `(${f(quantile(floor, 0.25))}-${f(quantile(floor, 0.75))}); ratio median ${median(ratios).toFixed(2)}, ` +
-    `quartiles ${quantile(ratios, 0.25).toFixed(2)}-${quantile(ratios, 0.75).toFixed(2)}`);
-  for (const ratio of [1, 2]) {
+  for (const engine of (process.env.VELMORA_BENCH_ENGINES ?? 'Chromium,Firefox').split(',').filter(Boolean)) {
+    const { ours, floor, ratios } = await startUp(engine);
+    const f = (v) => v.toFixed(1);
+    console.log(`first complete frame, ${engine}, ${rounds} paired rounds: velmora.html median ${f(median(ours))} ms ` +
+      `(quartiles ${f(quantile(ours, 0.25))}-${f(quantile(ours, 0.75))}), plain page ${f(median(floor))} ms ` +
+      `(${f(quantile(floor, 0.25))}-${f(quantile(floor, 0.75))}); ratio median ${median(ratios).toFixed(2)}, ` +
+      `quartiles ${quantile(ratios, 0.25).toFixed(2)}-${quantile(ratios, 0.75).toFixed(2)}`);
+  }
+  for (const ratio of process.env.VELMORA_BENCH_TICKS === '0' ? [] : [1, 2]) {
     const times = (await tickAndRepaint(ratio)).map((t) => t * 1000);
     // The browser's clock counts in steps of 100 µs from a file:// page: the mean over many ticks.
     console.log(`tick with repaint, device pixel ratio ${ratio}, ${times.length} ticks: mean ${(times.reduce((a, b) => a + b, 0) / times.length).toFixed(0)} µs, ` +
       `95th percentile ${quantile(times, 0.95).toFixed(0)} µs`);
+  }
+  if (process.env.VELMORA_BENCH_RUN === '1') {
+    for (const engine of ['chromium', 'firefox']) {
+      console.log(`a run, press to last tick, in ${engine}: ${(await runLength(engine)).toFixed(3)} s (501 ticks of 100 ms: 50.1 s)`);
+    }
   }
 })().catch((error) => {
   console.error(error);

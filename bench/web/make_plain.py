@@ -4,7 +4,7 @@
 #
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-"""make_plain.py TEMPLATE OUTPUT TEXT ENCODING PICTURE FONT: the plain page with its content."""
+"""make_plain.py TEMPLATE OUTPUT TEXT ENCODING PICTURE FONT: a plain page of the benchmarks with its content."""
 
 import base64
 import html

@@ -16,6 +16,8 @@ import time
 import unittest
 
 EXE = os.environ.get("VELMORA_EXE", "velmora")
+# The test build of the program, which can refuse a chosen control operation.
+DRIVER = os.environ.get("VELMORA_DRIVER", "window_driver")
 # What runs the program: nothing for the Linux build; "wine" for velmora.exe.
 LAUNCHER = shlex.split(os.environ.get("VELMORA_LAUNCHER", ""))
 WINE = bool(LAUNCHER) and os.path.basename(LAUNCHER[0]).startswith("wine")
@@ -107,23 +109,27 @@ class Desktop:
             self._make_wine_prefix(dpi)
 
     def _start_window_manager(self):
-        # Seen once on a busy machine: openbox gone before it owned the screen. What it said goes
-        # into the failure, and it is given one more start.
+        # Seen on a busy machine: openbox neither owning the screen within the wait nor saying why.
+        # It is given one more start; what it said goes into the failure.
         for attempt in (1, 2):
             log = tempfile.TemporaryFile()
             self.wm = subprocess.Popen(["openbox"], env=self.env, stdout=log, stderr=subprocess.STDOUT)
             announced = lambda: "window id" in self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False)
             try:
                 wait_for(lambda: announced() or self.wm.poll() is not None, what="the window manager")
-            finally:
-                if self.wm.poll() is not None:
-                    log.seek(0)
-                    said = log.read().decode(errors="replace").strip()
+            except TimeoutError:
+                pass
+            if self.wm.poll() is None and announced():
                 log.close()
-            if self.wm.poll() is None:
                 return
+            if self.wm.poll() is None:
+                self.wm.kill()
+            self.wm.wait()
+            log.seek(0)
+            said = log.read().decode(errors="replace").strip()
+            log.close()
             if attempt == 2:
-                raise RuntimeError(f"openbox ended with status {self.wm.returncode}: {said}")
+                raise RuntimeError(f"openbox did not own the screen (status {self.wm.returncode}): {said}")
 
     def _make_wine_prefix(self, dpi):
         # A first start of Wine sets the prefix up, which takes a while: once per desktop.
@@ -254,6 +260,20 @@ class Velmora:
         self.process.stdout.close()
         if self.process.stderr:
             self.process.stderr.close()
+
+
+class Driver(Velmora):
+    """The test build, with its k-th control operation refused: its windows are found by its process."""
+
+    def __init__(self, desktop, k):
+        self.desktop = desktop
+        self.scale = 1.0
+        self.process = subprocess.Popen([*LAUNCHER, DRIVER, "fail-at", str(k)], env=desktop.env,
+                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+
+    def windows(self):
+        out = self.desktop.run("xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid), check=False)
+        return out.split()
 
 
 def circle_in(image, scale, background=(128, 128, 255)):

@@ -2,20 +2,21 @@
 #
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-"""What a screen reader finds through AT-SPI. Runs inside a D-Bus session of its own
-(dbus-run-session), where it starts the accessibility bus before the program."""
+"""What a screen reader does through AT-SPI beyond the accessible tree, which is a row of the
+behaviour table: reads the text box's text and presses Start. Runs inside a D-Bus session of its
+own (dbus-run-session), where it starts the accessibility bus before the program."""
 
 import os
 import subprocess
 import time
 import unittest
 
-from desktop import CAPTION, WINE, Desktop, Velmora, circle_in, wait_for
+from desktop import WINE, Desktop, Velmora, circle_in, wait_for
 
 LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 
 
-@unittest.skipIf(WINE, "AT-SPI is Linux's; what MSAA gives a screen reader is tests/windows/test_accessibility.py")
+@unittest.skipIf(WINE, "AT-SPI is Linux's; what MSAA gives a screen reader is the behaviour table's accessible tree")
 class ScreenReader(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -61,22 +62,8 @@ class ScreenReader(unittest.TestCase):
                 return node
         self.fail(f"no accessible child named {name!r}")
 
-    def test_the_window_is_a_frame_named_by_its_caption(self):
-        window = self.window()
-        # Roles as AT-SPI defines them: their names are the library's wording, which changes
-        # ("push button" became "button").
-        self.assertEqual(window.getRole(), self.pyatspi.ROLE_FRAME)
-        self.assertEqual(window.name, CAPTION)
-        self.assertTrue(window.description)
-
-    def test_the_controls_carry_bulgarian_names_and_roles(self):
-        self.assertEqual(self.child("Старт").getRole(), self.pyatspi.ROLE_PUSH_BUTTON)
-        arrow = self.child("Наблюдател")
-        self.assertEqual(arrow.getRole(), self.pyatspi.ROLE_IMAGE)
-        self.assertIn("наблюдател", arrow.description)
-        text = self.child("Обяснение")
-        self.assertEqual(text.getRole(), self.pyatspi.ROLE_TEXT)
-        content = text.queryText()
+    def test_the_text_box_gives_its_text(self):
+        content = self.child("Обяснение").queryText()
         self.assertTrue(content.getText(0, 23).startswith("Група американски учени"))
 
     def test_the_start_buttons_action_starts_a_run(self):

@@ -14,12 +14,10 @@ import tempfile
 import time
 import unittest
 
-from desktop import EXE, LAUNCHER, WINE, Desktop, DesktopTestCase, Velmora, circle_in, near, wait_for
+from desktop import DRIVER, EXE, WINE, Desktop, DesktopTestCase, Velmora, circle_in, near, wait_for
 
-DRIVER = os.environ.get("VELMORA_DRIVER", "window_driver")
 PLANTED = os.environ.get("VELMORA_PLANTED_PLUGIN", "")
 BACKGROUND = (128, 128, 255)
-LOAD_OPERATIONS, START_OPERATIONS, TICK_OPERATIONS = 7, 6, 8
 # LeakSanitizer cannot run under ptrace.
 UNDER_PTRACE = {"ASAN_OPTIONS": "detect_leaks=0"}
 
@@ -28,58 +26,6 @@ def qt_path(name):
     """One of the installed Qt's folders, as qtpaths tells it."""
     qtpaths = shutil.which("qtpaths6") or "/usr/lib/qt6/bin/qtpaths6"
     return subprocess.run([qtpaths, "--query", name], capture_output=True, text=True, check=True).stdout.strip()
-
-
-class Driver(Velmora):
-    """The test build, with its k-th control operation refused."""
-
-    def __init__(self, desktop, k):
-        self.desktop = desktop
-        self.scale = 1.0
-        self.process = subprocess.Popen([*LAUNCHER, DRIVER, "fail-at", str(k)], env=desktop.env,
-                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-
-    def windows(self):
-        out = self.desktop.run("xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid), check=False)
-        return out.split()
-
-
-class RefusedOperation(DesktopTestCase):
-    def fail_at(self, k, start=False, ticks=0):
-        driver = Driver(self.desktop, k)
-        self.addCleanup(driver.stop)
-        if start:
-            driver.window = wait_for(lambda: (driver.windows() or [None])[0], what="the window")
-            wait_for(lambda: "IsViewable" in self.desktop.run("xwininfo", "-id", driver.window), what="mapping")
-            time.sleep(0.3)
-            driver.click(40, 20)
-        # The error box: a second window of the program, or the only one when load failed.
-        expected_windows = 2 if start else 1
-        wait_for(lambda: len(driver.windows()) >= expected_windows, timeout=15 + ticks * 0.2, what="the error box")
-        time.sleep(0.3)
-        if start:
-            shot = driver.screenshot()
-            time.sleep(0.5)
-            self.assertEqual(driver.screenshot().pixels, shot.pixels, "the window changed after the error")
-        box = driver.windows()[-1]
-        self.desktop.run("xdotool", "windowactivate", "--sync", box, check=False)
-        self.desktop.run("xdotool", "key", "Return")
-        status = driver.finish(10)
-        lines = driver.process.stderr.read().decode().strip().splitlines()
-        errors = [line for line in lines if line.startswith("Velmora:")]
-        self.assertEqual(status, 2)
-        self.assertEqual(len(errors), 1, lines)
-        self.assertIn("грешка при изпълнение 380: Невалидна стойност на свойство", errors[0])
-        return driver
-
-    def test_at_load_the_error_box_shows_before_the_window(self):
-        self.fail_at(1)
-
-    def test_enabling_the_timer_refused_leaves_the_circle_shown_and_still(self):
-        self.fail_at(LOAD_OPERATIONS + 5, start=True)
-
-    def test_a_tick_refused_midway_ends_the_program_with_no_further_tick(self):
-        self.fail_at(LOAD_OPERATIONS + START_OPERATIONS + 5 * TICK_OPERATIONS + 4, start=True, ticks=6)
 
 
 @unittest.skipIf(WINE, "Wine substitutes fonts by its own registry, not fontconfig's list")
@@ -159,9 +105,11 @@ class CarelessHands(DesktopTestCase):
                          "--delay", "2", "1", timeout=120)
         # A restart keeps the circle's grown width, so its place tells no tick count; but only a
         # restart moves it back to the left. Once the clicks so far are handled and the circle is
-        # well on its way, the last click must bring it back.
+        # well on its way, the last click must bring it back: forty pixels on, so that the circle
+        # stays left of there for some forty ticks after the restart, time enough for a busy
+        # machine to see it (a dozen left it eight ticks, which a slow screenshot missed).
         left_edge = lambda: (circle_in(app.screenshot(), 1.0) or (0,))[0]
-        on_its_way = wait_for(lambda: left_edge() >= 12 and left_edge(), timeout=30, what="the circle on its way")
+        on_its_way = wait_for(lambda: left_edge() >= 40 and left_edge(), timeout=60, what="the circle on its way")
         self.desktop.run("xdotool", "click", "1", timeout=120)
         wait_for(lambda: left_edge() < on_its_way - 6, timeout=30, what="the last click's restart")
         self.assertIsNone(app.process.poll())

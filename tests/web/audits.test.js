@@ -96,7 +96,7 @@ describe('Lighthouse on the served folder', () => {
   });
 
   for (const formFactor of ['desktop', 'mobile']) {
-    it(`scores 100 for accessibility, best practices and SEO on ${formFactor}, the picture's resolution aside`, { timeout: 120000 }, async (t) => {
+    it(`scores 100 for accessibility, best practices and SEO on ${formFactor}`, { timeout: 120000 }, async (t) => {
       const config = formFactor === 'desktop' ? (await importFromLighthouse('core/config/desktop-config.js')).default
         : undefined;
       const result = await lighthouse(server.url, { port: chrome.port, output: 'json', logLevel: 'error',
@@ -108,18 +108,8 @@ describe('Lighthouse on the served folder', () => {
         .map((ref) => audits[ref.id]).filter((a) => a.score !== null && a.score < 1 && a.scoreDisplayMode !== 'informative'
           && a.scoreDisplayMode !== 'manual' && a.scoreDisplayMode !== 'notApplicable')
         .map((a) => a.id);
-      // The arrow picture is 47 by 56 pixels at 96 dpi, shown at its own size as on the desktops;
-      // at a phone's 1.75 device pixels per CSS pixel Lighthouse asks for a larger picture.
-      const expected = formFactor === 'mobile' ? ['image-size-responsive'] : [];
-      assert.deepEqual(failing, expected);
-      if (expected.length) {
-        const items = audits['image-size-responsive'].details.items.map((item) => item.node.selector);
-        assert.equal(items.length, 1);
-        assert.match(items[0], /#velmora > img\.control$/);
-      }
-      assert.equal(scores.accessibility, 1);
-      assert.equal(scores.seo, 1);
-      if (!expected.length) assert.equal(scores['best-practices'], 1);
+      assert.deepEqual(failing, []);
+      assert.deepEqual(scores, { accessibility: 1, 'best-practices': 1, seo: 1 });
     });
   }
 });

@@ -12,21 +12,23 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 const zlib = require('node:zlib');
-const { launchChromium, launchFirefox, openPage, findCircle, pageUrl } = require('./browser');
+const { launchChromium, launchFirefox, openPage, findCircle, pageUrl, readSurface } = require('./browser');
 
 const table = JSON.parse(fs.readFileSync(path.join(__dirname, '..', 'behaviour', 'behaviours.json'), 'utf8'));
 const background = [128, 128, 255];
 // Playwright's names; puppeteer over WebDriver BiDi takes WebDriver's own key for keypad Enter.
 const keys = { Enter: 'Enter', KeypadEnter: 'NumpadEnter', Space: 'Space', Tab: 'Tab' };
 const modifiers = { Shift: 'Shift', Ctrl: 'Control', Alt: 'Alt' };
-const controls = { TEXTAREA: 'Text1', BUTTON: 'Command1', IMG: 'Picture1' };
+const controls = { TEXTAREA: 'Text1', BUTTON: 'Command1', CANVAS: 'Picture1' };
 
 /** Each row's combinations, as the desktop drivers make them. */
 function* cases() {
   for (const row of table.rows) {
     if (row.look === 'icon') for (const size of row.sizes) yield [row, { size }];
     else if (row.look === 'focus') for (const control of row.controls) yield [row, { control }];
-    else if (row.look || row.close || row.restart) yield [row, {}];
+    else if (row.error) for (const refused of row.error) yield [row, { at: refused.at }];
+    else if (row.accessible) for (const [item] of row.accessible.items) yield [row, { item }];
+    else if (row.look || row.close || row.restart || row.ticks || row.end) yield [row, {}];
     else if (row.click) for (const click of row.click) yield [row, { click }];
     else {
       for (const from of row.from) {
@@ -85,33 +87,71 @@ function decodePng(png) {
   return { width, height: rows.length, at: (x, y) => [...rows[y].subarray(x * channels, x * channels + 3)] };
 }
 
+/** Every tick's circle from the row's list, which goes in even steps between two of its ticks: tick to [left, width, fill] in twips. */
+function eachTick(row) {
+  const ticks = new Map();
+  for (let i = 0; i + 1 < row.ticks.length; ++i) {
+    const [t0, left0, width0, fill0] = row.ticks[i];
+    const [t1, left1, width1, fill1] = row.ticks[i + 1];
+    for (let t = t0; t <= t1; ++t) {
+      const a = (t - t0) / (t1 - t0);
+      ticks.set(t, [left0 + a * (left1 - left0), width0 + a * (width1 - width0),
+        fill0.map((c, k) => Math.round(c + a * (fill1[k] - c)))]);
+    }
+  }
+  return ticks;
+}
+
+/**
+ * The ticks whose circle is the one seen: its edges within a pixel and a half, its top and bottom
+ * round the row's centre, its fill to one level, its width to two pixels where the window does not
+ * cut it off.
+ */
+function ticksSeen(ticks, row, seen, clientWidth = 461) {
+  const found = [];
+  for (const [t, [left, width, fill]] of ticks) {
+    const near = (a, b, slack) => Math.abs(a - b) <= slack;
+    const cut = (left + width) / 15 >= clientWidth - 1;
+    if (near(left / 15, seen.left, 1.5) && fill.every((c, k) => near(c, seen.centre[k], 1))
+      && (cut || near(seen.right - seen.left, width / 15, 2))
+      && near(seen.top, (row.centre - width / 2) / 15, 2) && near(seen.bottom, (row.centre + width / 2) / 15, 2)) {
+      found.push(t);
+    }
+  }
+  return found;
+}
+
 const engines = {
   chromium: {
     async launch() {
       const browser = await launchChromium();
       return { context: browser.context, close: browser.close };
     },
-    async open(browser) {
-      const { page } = await openPage(browser.context, { clock: true });
+    async open(browser, url) {
+      const { page } = await openPage(browser.context, { clock: true, url });
       return page;
     },
     advance: (page, ms) => page.clock.runFor(ms),
+    fakeClock: true,
     keys,
+    closeReport: (page) => page.keyboard.press('Enter'),
     // The text box shows its focus by its caret alone, which Playwright hides unless asked.
     screenshot: (page, clip) => page.screenshot({ clip, caret: 'initial' }),
   },
   firefox: {
     // As a headless window is: never the active one, so the page never has the system focus.
     launch: () => launchFirefox({ activeWindow: false }),
-    async open(browser) {
+    async open(browser, url) {
       const page = (await browser.browser.pages())[0] || (await browser.browser.newPage());
       await page.setViewport({ width: 640, height: 480 });
-      await page.goto(pageUrl());
+      await page.goto(url || pageUrl());
       await page.waitForSelector('html[data-state]');
       return page;
     },
     advance: (page, ms) => new Promise((resolve) => setTimeout(resolve, ms)),
     keys: { ...keys, KeypadEnter: '\uE007', Space: ' ' },
+    // Its button takes no key without the system focus, which headless Firefox never gives.
+    closeReport: (page) => page.click('#velmora-report button'),
     screenshot: (page, clip) => page.screenshot({ clip }),
   },
 };
@@ -121,6 +161,9 @@ for (const [name, engine] of Object.entries(engines)) {
     let browser;
     let page = null;
     let dirty = true;
+    // The page whose whole run was watched to its end.
+    let ended = null;
+    let afterEnd = null;
     before(async () => {
       browser = await engine.launch();
     });
@@ -145,8 +188,10 @@ for (const [name, engine] of Object.entries(engines)) {
       return decodePng(Buffer.from(await engine.screenshot(page, { x, y, width: 461, height: 389 })));
     };
     const circle = () => findCircle(page, background);
+    // Polls that only a hang runs out of: Firefox waits on the real clock, which load stretches.
+    const polls = 300;
     const running = async () => {
-      for (let i = 0; i < 50; ++i) {
+      for (let i = 0; i < polls; ++i) {
         await engine.advance(page, 100);
         if (await circle()) return true;
       }
@@ -157,10 +202,192 @@ for (const [name, engine] of Object.entries(engines)) {
       await press('Tab', '', table.focusOrder.indexOf(control));
     };
 
+    const rest = table.rows.find((row) => row.look === 'rest');
+    const tickRow = table.rows.find((row) => row.ticks);
+    const lookRest = async () => {
+      const picture = await shot();
+      for (const [x, y, colour] of rest.pixels) assert.deepEqual(picture.at(x, y), colour, `at ${x}, ${y}`);
+    };
+
+    /** Start, and the circle read until it is gone: on the fake clock at each tick of the row's list, else as often as it can be. */
+    async function wholeRun() {
+      const ticks = eachTick(tickRow);
+      const seen = [];
+      await click(table.places.Command1);
+      if (engine.fakeClock) {
+        let now = 0;
+        for (const [tick] of tickRow.ticks) {
+          await engine.advance(page, (tick - now) * 100);
+          now = tick;
+          const found = await circle();
+          assert.ok(found, `no circle at tick ${tick}`);
+          seen.push([found, ticksSeen(ticks, tickRow, found), tick]);
+        }
+        await engine.advance(page, (501 - now) * 100);
+        afterEnd = await circle();
+      } else {
+        let found = null;
+        for (let i = 0; i < polls && !found; ++i) {
+          found = await circle();
+          if (!found) await new Promise((resolve) => setTimeout(resolve, 100));
+        }
+        assert.ok(found, 'no run');
+        // Until the circle goes, or goes back to the left as no tick of a run takes it; only a hang
+        // reaches the deadline, a run being 501 ticks of 100 ms.
+        const deadline = Date.now() + 300000;
+        while (found && (!seen.length || found.left >= seen[seen.length - 1][0].left - 6) && Date.now() < deadline) {
+          seen.push([found, ticksSeen(ticks, tickRow, found)]);
+          found = await circle();
+        }
+        afterEnd = found;
+      }
+      ended = page;
+      return seen;
+    }
+
+    async function runEnd() {
+      ended = null;
+      assert.equal(afterEnd, null, 'the circle after the run\'s end');
+      // Start's face as at rest: not under the pointer that pressed it, nor holding the focus.
+      const [left, top] = await origin();
+      await page.mouse.move(left + table.places.window[0], top + table.places.window[1]);
+      await press('Tab', '', 2);
+      await lookRest();
+      const still = await readSurface(page, 0, 0, 461, 140);
+      await engine.advance(page, 500);
+      assert.deepEqual(await readSurface(page, 0, 0, 461, 140), still, 'the window changed after the run\'s end');
+      // Start after the end plays the run from its start, as the first press does.
+      await click(table.places.Command1);
+      assert.ok(await running(), 'a new run');
+      const ticks = ticksSeen(eachTick(tickRow), tickRow, await circle());
+      assert.ok(ticks.length && Math.min(...ticks) < 50, `not a run's start: ${ticks}`);
+    }
+
+    async function runError(row, c) {
+      const refused = row.error.find((e) => e.at === c.at);
+      const report = () => page.evaluate(() => {
+        const box = document.getElementById('velmora-report');
+        return box && { role: box.getAttribute('role'), caption: box.querySelector('h2').textContent,
+          text: box.querySelector('p').textContent.replace(/\s+/g, ' '), focus: document.activeElement.textContent };
+      });
+      // A fresh load, where a change of the address's fragment alone would keep the page.
+      dirty = true;
+      page = page || await engine.open(browser);
+      await page.goto('about:blank');
+      // Both drivers keep the one tab, so what it logs and asks for is heard from here on.
+      const lines = [];
+      const requests = [];
+      const heard = (message) => lines.push(message.text());
+      const asked = (request) => requests.push(request.url());
+      page.on('console', heard);
+      page.on('request', asked);
+      const url = `${pageUrl('VELMORA_TEST_PAGE')}#fail-at=${refused.refuse}`;
+      page = await engine.open(browser, url);
+      if (refused.start) {
+        assert.equal(await report(), null);
+        await click(table.places.Command1);
+      }
+      let shown = null;
+      for (let i = 0; i < polls && !shown; ++i) {
+        await engine.advance(page, 100);
+        shown = await report();
+      }
+      assert.ok(shown, 'the report is shown');
+      assert.equal(shown.role, 'alertdialog');
+      assert.equal(shown.caption, table.rows.find((r) => r.accessible).accessible.name);
+      assert.ok(shown.text.toLowerCase().startsWith(row.report.toLowerCase()), shown.text);
+      assert.equal(shown.focus, 'OK');
+      assert.equal(await page.evaluate(() => document.documentElement.dataset.state), row.page[0]);
+      // Nothing moves any more, and nothing takes input: not Start, not a key.
+      const still = await readSurface(page, 0, 0, 461, 200);
+      await engine.advance(page, 1000);
+      await click(table.places.Command1);
+      await page.keyboard.press('Tab');
+      await engine.advance(page, 500);
+      assert.deepEqual(await readSurface(page, 0, 0, 461, 200), still, 'the window changed after the error');
+      assert.equal((await report()).focus, 'OK', 'the focus stays on the report\'s button');
+      // Closing the report ends the program: the window goes with it.
+      await engine.closeReport(page);
+      assert.equal(await page.evaluate(() => document.documentElement.dataset.state), row.page[1]);
+      assert.equal(await page.$('#velmora'), null);
+      page.off('console', heard);
+      page.off('request', asked);
+      assert.equal(lines.filter((line) => line.includes('Velmora: ')).length, 1, lines.join('\n'));
+      // The page's own data: addresses (picture, icon) are decoded from the page itself.
+      assert.deepEqual(requests.filter((r) => !r.startsWith('data:') && r.replace(/#.*/, '') !== url.replace(/#.*/, '')), []);
+    }
+
+    async function runAccessible(row, c) {
+      const [name, role, [left, top, right, bottom], word] = row.accessible.items.find(([n]) => n === c.item);
+      const tree = await page.evaluate(() => {
+        const window = document.getElementById('velmora');
+        const origin = window.getBoundingClientRect();
+        const implicit = { BUTTON: 'button', IMG: 'img', TEXTAREA: 'textbox' };
+        const items = [...window.querySelectorAll('[aria-label], img[alt], canvas [role]')].filter((e) => !e.closest('[hidden]'))
+          .map((e) => {
+            const box = e.getBoundingClientRect();
+            // Inside the surface's canvas: what the surface shows there, which has no place of its own.
+            const drawn = !!e.parentElement.closest('canvas');
+            return [e.getAttribute('aria-label') || e.alt || '', e.getAttribute('role') || implicit[e.tagName],
+              drawn ? null : [box.left - origin.left, box.top - origin.top, box.width, box.height],
+              e.getAttribute('aria-description') || ''];
+          });
+        // The title element as the page wrote it: document.title collapses its blanks.
+        return { window: [document.querySelector('title').textContent, window.getAttribute('aria-description'),
+          window.getAttribute('role')], items };
+      });
+      assert.deepEqual(tree.window, [row.accessible.name, row.accessible.description, row.roles.web[row.accessible.role]],
+        'the window');
+      const found = tree.items.filter(([n]) => n === name);
+      assert.equal(found.length, 1, `${name} among ${JSON.stringify(tree.items)}`);
+      const [, shownRole, place, description] = found[0];
+      assert.equal(shownRole, row.roles.web[role]);
+      assert.ok(description.includes(word), description);
+      if (place) {
+        const [x, y, width, height] = place;
+        assert.ok(left <= x && top <= y && x + width <= right && y + height <= bottom, place.join());
+        assert.ok(width * height >= 0.85 * (right - left) * (bottom - top), place.join());
+      }
+      // Nothing else shows: not the strip, not the circle at rest.
+      assert.deepEqual(tree.items.map(([n]) => n).sort(), row.accessible.items.map(([n]) => n).sort());
+    }
+
     async function runCase(row, c) {
+      if (row.error) {
+        await runError(row, c);
+        return;
+      }
+      if (row.end && ended && ended === page) {
+        await runEnd();
+        return;
+      }
       // The page loaded anew, once a row has changed more than the focus.
       if (dirty || !page) page = await engine.open(browser);
       dirty = true;
+      if (row.accessible) {
+        await runAccessible(row, c);
+        dirty = false;
+        return;
+      }
+      if (row.ticks) {
+        const seen = await wholeRun();
+        const wrong = seen.filter(([, ticks]) => !ticks.length).map(([found]) => found);
+        assert.ok(!wrong.length, `${wrong.length} of ${seen.length} circles show no tick of the table, first ${JSON.stringify(wrong.slice(0, 5))}`);
+        for (const [found, ticks, tick] of seen) {
+          if (tick) assert.ok(ticks.includes(tick), `tick ${tick}: ${JSON.stringify(found)} shows ${ticks}`);
+        }
+        const shown = seen.map(([, ticks]) => Math.max(...ticks));
+        assert.ok(Math.min(...shown) < 250, 'nothing seen of the growing phase');
+        assert.ok(Math.max(...shown) > 271, 'nothing seen of the shrinking phase');
+        // The run goes on to its last ticks: a busy machine may leave a few unseen.
+        assert.ok(Math.max(...shown) >= 480, 'the circle went before the run\'s end');
+        return;
+      }
+      if (row.end) {
+        await wholeRun();
+        await runEnd();
+        return;
+      }
       if (row.look === 'rest') {
         const picture = await shot();
         for (const [x, y, colour] of row.pixels) assert.deepEqual(picture.at(x, y), colour, `at ${x}, ${y}`);
@@ -198,7 +425,7 @@ for (const [name, engine] of Object.entries(engines)) {
         await focusOn(c.control);
         // As soon as the browser has painted it; a caret blinks.
         let shown = false;
-        for (let i = 0; i < 50 && !shown; ++i) {
+        for (let i = 0; i < polls && !shown; ++i) {
           shown = (await region()) !== without;
           if (!shown) await new Promise((resolve) => setTimeout(resolve, 100));
         }
@@ -206,12 +433,18 @@ for (const [name, engine] of Object.entries(engines)) {
       } else if (row.restart) {
         await click(table.places.Command1);
         assert.ok(await running(), 'a run');
-        await engine.advance(page, 1500);
+        // Some forty pixels on: the restarted circle stays left of there for some forty ticks, time
+        // enough for Firefox on a busy machine to see it.
+        await engine.advance(page, 4500);
         const onItsWay = (await circle()).left;
         await click(table.places.Command1);
-        await engine.advance(page, 100);
         // A restart keeps the circle's grown width; its left edge tells that it went back.
-        assert.ok((await circle()).left < onItsWay - 6, 'back at the left');
+        let back = false;
+        for (let i = 0; i < polls && !back; ++i) {
+          await engine.advance(page, 100);
+          back = (await circle()).left < onItsWay - 6;
+        }
+        assert.ok(back, 'back at the left');
         return;
       } else if (row.click) {
         await click(table.places[c.click]);

@@ -11,7 +11,7 @@ const assert = require('node:assert/strict');
 const { launchChromium, launchFirefox, openPage, pageUrl } = require('./browser');
 
 // The desktop's focus rectangle lies this many pixels inside each control's edge.
-const focusInsets = [['#velmora textarea', 2], ['#velmora button', 4], ['#velmora img', 0]];
+const focusInsets = [['#velmora textarea', 2], ['#velmora button', 4], ['#velmora canvas.control', 0]];
 
 /** Black pixels on the ring this far inside a control's box, from a screenshot of the control. */
 function blackOnRing([base64, inset]) {

@@ -31,14 +31,20 @@ function shownInPage() {
     const label = canvas.getContext('2d').getImageData(128, 0, 225, 25).data;
     for (let i = 0; i < label.length; i += 4) if (label[i] < 96 && label[i + 1] < 96 && label[i + 2] < 96) ++dark;
   }
-  const image = document.querySelector('#velmora img');
+  // The arrow's outline: dark pixels in the picture box.
+  const picture = document.querySelector('#velmora canvas.control');
+  let outline = 0;
+  if (picture && picture.width && !picture.hidden) {
+    const data = picture.getContext('2d').getImageData(0, 0, picture.width, picture.height).data;
+    for (let i = 0; i < data.length; i += 4) if (data[i] < 96 && data[i + 1] < 96 && data[i + 2] < 96) ++outline;
+  }
   const box = missing && missing.getBoundingClientRect();
   return {
     state: document.documentElement.dataset.state,
     missing: missing && { text: missing.textContent, seen: box.width > 200 && box.height > 100
       && getComputedStyle(missing).visibility === 'visible' },
     text: document.querySelector('#velmora textarea') && document.querySelector('#velmora textarea').value,
-    picture: !!image && image.complete && image.naturalWidth === 47 && !image.hidden,
+    picture: outline > 100,
     digest,
     dark,
     listened: window.velmoraListened || 0,

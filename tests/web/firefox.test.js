@@ -3,7 +3,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The second engine: Debian's Firefox ESR, headless, driven over WebDriver BiDi. The window at rest,
-// and one whole run on the browser's own clock.
+// and nothing asked for during a run.
 'use strict';
 
 const { describe, it, before, after } = require('node:test');
@@ -64,35 +64,15 @@ describe('in Firefox', () => {
     assert.deepEqual(samples, reference.surface.map((sample) => sample.colour));
   });
 
-  it('plays one whole run on its own clock, the circle on its way at tick 250, and ends at rest', { timeout: 120000 },
-    async (t) => {
-      await page.evaluate(() => {
-        const context = document.querySelector('#velmora canvas').getContext('2d');
-        const at = (x, y) => [...context.getImageData(x, y, 1, 1).data.slice(0, 3)];
-        window.runSeen = new Promise((resolve) => {
-          document.querySelector('#velmora button').addEventListener('click', () => {
-            const pressed = performance.now();
-            // Tick 250's circle: centre at 3932.5 by 1147.5 twips, green 250, blue 5.
-            setTimeout(() => {
-              const middle = at(262, 76);
-              const watch = () => {
-                if (at(Math.round((6500 + 307) / 15), 76).join() === '128,128,255' && performance.now() - pressed > 49000)
-                  return resolve({ middle, seconds: (performance.now() - pressed) / 1000 });
-                setTimeout(watch, 5);
-              };
-              watch();
-            }, 25050);
-          }, { capture: true, once: true });
-        });
-      });
-      await page.click('#velmora button');
-      const seen = await page.evaluate(() => window.runSeen);
-      t.diagnostic(`press to last tick: ${seen.seconds.toFixed(3)} s`);
-      assert.deepEqual(seen.middle, [20, 250, 5]);
-      assert.ok(Math.abs(seen.seconds - 50.1) <= 50.1 * 0.005, `${seen.seconds} s`);
-      // Firefox reports the page's own data: addresses (picture, icon) as requests; they are
-      // decoded from the page itself. Nothing else is asked for.
-      assert.deepEqual(requests.filter((url) => !url.startsWith('data:') && url !== page.url()), []);
-      assert.deepEqual(await page.evaluate(() => performance.getEntriesByType('resource').length), 0);
-    });
+  it('asks for nothing during a run', async () => {
+    await page.click('#velmora button');
+    // Some twenty ticks on the real clock, the circle's right edge past 60 px; the whole run, tick
+    // by tick, is the behaviour table's.
+    await page.waitForFunction(() => document.querySelector('#velmora canvas').getContext('2d')
+      .getImageData(60, 76, 1, 1).data[0] !== 128, { timeout: 120000 });
+    // Firefox reports the page's own data: addresses (picture, icon) as requests; they are
+    // decoded from the page itself. Nothing else is asked for.
+    assert.deepEqual(requests.filter((url) => !url.startsWith('data:') && url !== page.url()), []);
+    assert.deepEqual(await page.evaluate(() => performance.getEntriesByType('resource').length), 0);
+  });
 });

@@ -39,13 +39,13 @@ describe('the keyboard', () => {
       await page.keyboard.press('Tab');
       forward.push(await focused(page));
     }
-    assert.deepEqual(forward, ['BUTTON', 'IMG', 'TEXTAREA', 'BUTTON', 'IMG', 'TEXTAREA']);
+    assert.deepEqual(forward, ['BUTTON', 'CANVAS', 'TEXTAREA', 'BUTTON', 'CANVAS', 'TEXTAREA']);
     const back = [];
     for (let i = 0; i < 3; ++i) {
       await page.keyboard.press('Shift+Tab');
       back.push(await focused(page));
     }
-    assert.deepEqual(back, ['IMG', 'BUTTON', 'TEXTAREA']);
+    assert.deepEqual(back, ['CANVAS', 'BUTTON', 'TEXTAREA']);
     assert.equal(await running(page), false, 'moving the focus starts nothing');
   });
 
@@ -67,7 +67,7 @@ describe('the keyboard', () => {
     it(`${key} in the text box or on the picture starts nothing`, async () => {
       await page.keyboard.press(key);
       await page.keyboard.press('Shift+Tab');
-      assert.equal(await focused(page), 'IMG');
+      assert.equal(await focused(page), 'CANVAS');
       await page.keyboard.press(key);
       assert.equal(await running(page), false);
     });

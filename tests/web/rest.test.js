@@ -152,7 +152,7 @@ for (const ratio of [1, 2]) {
       const texts = await page.evaluate(() => ({
         window: document.getElementById('velmora').getAttribute('aria-description'),
         drawn: [...document.querySelectorAll('#velmora canvas [role=img]')].map((e) => [e.getAttribute('aria-label'), e.hidden]),
-        picture: document.querySelector('#velmora img').getAttribute('aria-description'),
+        picture: document.querySelector('#velmora canvas.control').getAttribute('aria-description'),
       }));
       assert.equal(texts.window, 'Velmora: анимация на ефекта на Доплер');
       assert.deepEqual(texts.drawn, [['Velmora', false]]);

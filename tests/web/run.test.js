@@ -90,6 +90,26 @@ for (const ratio of [1, 2]) {
       assert.equal(await findCircle(page, background), null);
     });
 
+    it('wakes once a tick and makes no image for one: the surface\'s image lives for the run', async () => {
+      const { page } = opened;
+      await page.evaluate(() => {
+        window.runCounts = { wakeUps: 0, images: 0 };
+        const deliver = window._velmora_window_timer;
+        window._velmora_window_timer = (desktop, index) => {
+          ++window.runCounts.wakeUps;
+          deliver(desktop, index);
+        };
+        const Made = window.ImageData;
+        window.ImageData = function(...args) {
+          ++window.runCounts.images;
+          return new Made(...args);
+        };
+      });
+      await page.click('#velmora button');
+      await page.clock.runFor(510 * interval);
+      assert.deepEqual(await page.evaluate(() => window.runCounts), { wakeUps: 501, images: 0 });
+    });
+
     it('restarted just after tick 250, keeps the width, reaching over the title label and under the arrow', async () => {
       const { page } = opened;
       await page.click('#velmora button');
@@ -107,14 +127,15 @@ for (const ratio of [1, 2]) {
       // The circle covers the title label; the arrow, a control of its own, covers the circle.
       assert.deepEqual(column[Math.round(10 * ratio)][0], [20, 250, 5]);
       const arrowTop = await page.evaluate(() => {
-        const picture = document.querySelector('#velmora img').getBoundingClientRect();
+        const element = document.querySelector('#velmora canvas.control');
+        const picture = element.getBoundingClientRect();
         const window = document.getElementById('velmora').getBoundingClientRect();
         const reached = document.elementFromPoint(picture.left + 23, picture.top + 1);
-        return { top: picture.top - window.top, reached: reached.tagName };
+        return { top: picture.top - window.top, reached: reached === element };
       });
       assert.equal(arrowTop.top, 144);
       assert.ok(bottom > arrowTop.top * ratio, 'the circle passes under the arrow');
-      assert.equal(arrowTop.reached, 'IMG');
+      assert.ok(arrowTop.reached, 'the arrow lies over the circle');
       await page.clock.runFor(251 * interval);
       assert.equal(await findCircle(page, background), null);
     });

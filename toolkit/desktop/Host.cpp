@@ -110,6 +110,8 @@ void Host::build()
     }
     if (!ended())
         desktop_.stackChildren(layers_.windowedFrontToBack);
+    if (!ended())
+        desktop_.showDrawnItems(drawnItems());
 }
 
 void Host::start()
@@ -272,6 +274,7 @@ void Host::rescale()
     desktop_.applyScale(scaled);
     for (const std::size_t i : layers_.windowedFrontToBack)
         desktop_.placeChild(i, toPixelRect(shown_[i], scale));
+    desktop_.showDrawnItems(drawnItems());
     desktop_.invalidate({ 0, 0, scaled.client.width, scaled.client.height });
 }
 
@@ -334,6 +337,9 @@ void Host::bringUpToRecords()
 {
     const double scale = desktop_.scale();
     const auto records = runtime_.form().records();
+    // What a screen reader finds of the drawn controls follows the records as shown.
+    const bool drawnChanged = std::any_of(
+        drawnFrontToBack_.begin(), drawnFrontToBack_.end(), [&](std::size_t i) { return !(shown_[i] == records[i]); });
     const Changes& changes = shown_.update(records, scale);
     for (const Change& change : changes.controls) {
         const ControlRecord& now = records[change.index];
@@ -350,6 +356,8 @@ void Host::bringUpToRecords()
         if (change.visibility)
             desktop_.showChild(change.index, now.visible);
     }
+    if (drawnChanged)
+        desktop_.showDrawnItems(drawnItems());
     const PixelRect repaint = alignedRect(changes.repaint);
     if (repaint.width > 0 && repaint.height > 0)
         desktop_.invalidate(repaint);

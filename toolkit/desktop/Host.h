@@ -129,6 +129,11 @@ public:
     virtual void focusChild(std::size_t index) = 0;
     /** The child with the keyboard focus, if one of the window's has it. */
     virtual std::optional<std::size_t> focusedChild() const = 0;
+    /**
+     * What a screen reader is to find of the controls drawn on the surface, front to back, as they
+     * stand: once the children exist, and again whenever one of them moves, shows or hides.
+     */
+    virtual void showDrawnItems(const std::vector<AccessibleItem>& items) = 0;
 
     /** The run's clock, on which the ticks fall due: the one the desktop's timers keep to. */
     virtual TickSchedule::Clock::time_point now() const = 0;

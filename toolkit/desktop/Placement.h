@@ -16,6 +16,11 @@ struct PixelRect {
     friend bool operator==(const PixelRect&, const PixelRect&) = default;
 };
 
+/** Where both areas lie; empty (no width or height) where they do not meet. */
+PixelRect intersected(const PixelRect& a, const PixelRect& b) noexcept;
+/** The smallest area that holds both. */
+PixelRect united(const PixelRect& a, const PixelRect& b) noexcept;
+
 struct PixelPoint {
     int x = 0;
     int y = 0;
@@ -29,5 +34,14 @@ struct PixelPoint {
  * can still be reached.
  */
 PixelPoint centredFrameOrigin(int frameWidth, int frameHeight, const PixelRect& workArea) noexcept;
+
+/**
+ * A screen's area in logical pixels as device pixels, where a desktop that scales drawing on top
+ * (Qt) keeps the frame's extents: the screen's origin stays, the rest scales by the ratio, to the
+ * nearest pixel.
+ */
+PixelRect toDevicePixels(const PixelRect& logical, PixelPoint screenOrigin, double ratio) noexcept;
+/** A point in device pixels back in that screen's logical pixels, to the nearest. */
+PixelPoint toLogicalPixels(PixelPoint device, PixelPoint screenOrigin, double ratio) noexcept;
 
 } // namespace velmora::toolkit::desktop

@@ -7,6 +7,9 @@
 #include "FormWindow.h"
 #include "SessionBus.h"
 
+#include <desktop/Host.h>
+#include <desktop/StartupFailure.h>
+
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -91,30 +94,25 @@ bool held(const char* text)
     return false;
 }
 
-QString displayNamed(const char* variable, const char* fallback)
-{
-    const QByteArray value = environment(variable);
-    return QStringLiteral("„%1“ (%2)")
-        .arg(QString::fromLocal8Bit(value.isEmpty() ? QByteArray(fallback) : value), QLatin1String(variable));
-}
-
 // What a fatal message from the platform means to the user, in one line.
-QString startupFailure(const QString& fatal)
+std::string startupFailure(const QString& fatal)
 {
     if (fatal.contains(QLatin1String("no screens available")))
-        return QStringLiteral("Velmora: няма екран, на който да се покаже прозорецът (%1)")
-            .arg(QGuiApplication::platformName().isEmpty() ? fatal : QGuiApplication::platformName());
+        return desktop::noScreenLine(
+            (QGuiApplication::platformName().isEmpty() ? fatal : QGuiApplication::platformName()).toStdString());
     const bool x11 = held("could not connect to display");
     const bool wayland = held("Failed to create wl_display");
     if (x11 || wayland) {
         if (environment("DISPLAY").isEmpty() && environment("WAYLAND_DISPLAY").isEmpty())
-            return QStringLiteral("Velmora: няма дисплей: не е зададена нито DISPLAY, нито WAYLAND_DISPLAY");
-        QStringList tried;
+            return desktop::noDisplayNamedLine();
+        std::vector<desktop::UnreachedDisplay> tried;
         if (x11)
-            tried << displayNamed("DISPLAY", "");
-        if (wayland)
-            tried << displayNamed("WAYLAND_DISPLAY", "wayland-0");
-        return QStringLiteral("Velmora: няма връзка с дисплея %1").arg(tried.join(QStringLiteral(", нито с ")));
+            tried.push_back({ "DISPLAY", environment("DISPLAY").toStdString() });
+        if (wayland) {
+            const QByteArray named = environment("WAYLAND_DISPLAY");
+            tried.push_back({ "WAYLAND_DISPLAY", named.isEmpty() ? "wayland-0" : named.toStdString() });
+        }
+        return desktop::unreachedDisplaysLine(tried);
     }
     QString reason = fatal.section(QLatin1Char('\n'), 0, 0);
     for (const HeldMessage& message : heldMessages) {
@@ -123,17 +121,17 @@ QString startupFailure(const QString& fatal)
             break;
         }
     }
-    return QStringLiteral("Velmora: графичната среда не може да покаже прозореца: %1").arg(reason);
+    return desktop::platformFailureLine(reason.toStdString());
 }
 
 // Until the window is shown, the platform's messages are held back, and a fatal one becomes one
 // plain line and a clean exit instead of an abort with a core.
-[[noreturn]] void failStartup(const QString& what)
+[[noreturn]] void failStartup(const std::string& what)
 {
-    const QByteArray line = what.toLocal8Bit() + '\n';
+    const std::string line = what + '\n';
     // Nothing else is written now, and a closed pipe only makes this fail.
-    [[maybe_unused]] const auto written = write(STDERR_FILENO, line.constData(), std::size_t(line.size()));
-    std::_Exit(startupFailureExitCode);
+    [[maybe_unused]] const auto written = write(STDERR_FILENO, line.data(), line.size());
+    std::_Exit(desktop::startupFailureExitCode);
 }
 
 void startupMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
@@ -215,7 +213,7 @@ int runProgram(int& argc, char** argv, ProgramDescription program)
     // boxes, so the user is told instead. (Qt lists its generic families even with no font at all,
     // for Latin only.)
     if (QFontDatabase::families(QFontDatabase::Cyrillic).isEmpty())
-        failStartup(QStringLiteral("Velmora: няма нито един шрифт на кирилица, с който да се покажат текстовете"));
+        failStartup(desktop::noCyrillicFontLine());
     installQtTranslations();
     QApplication::setApplicationName(QString::fromStdString(program.window.name));
 

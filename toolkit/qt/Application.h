@@ -8,9 +8,6 @@
 
 namespace velmora::toolkit::qt {
 
-/** The exit status when the platform fails before the window shows: no display, no screen. */
-inline constexpr int startupFailureExitCode = 1;
-
 /**
  * Qt's own texts (a text box's menu) in Bulgarian, the program's language, whatever the user's
  * locale. False when Qt's translations are not installed; the texts then stay in English.

@@ -4,6 +4,10 @@
 
 #include "ColourButton.h"
 
+#include "Convert.h"
+
+#include <desktop/Faces.h>
+
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
@@ -24,14 +28,14 @@ void ColourButton::paintEvent(QPaintEvent*)
     const bool sunken = isDown() || isChecked();
     const QBrush fill(face_);
     qDrawWinButton(&painter, rect(), palette(), sunken, &fill);
-    // A pressed face moves its caption one pixel down and right, as the bevel suggests.
-    const QRect inside = rect().adjusted(2, 2, -2, -2).translated(sunken ? QPoint(1, 1) : QPoint());
+    // Qt scales the face by itself: its parts are in pixels at scale 1.
+    const desktop::ButtonFace parts = desktop::buttonFace(toPixelRect(rect()), sunken, 1.0);
     painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
-    painter.drawText(inside, Qt::AlignCenter | Qt::TextShowMnemonic, text());
+    painter.drawText(toQRect(parts.caption), Qt::AlignCenter | Qt::TextShowMnemonic, text());
     if (hasFocus()) {
         QStyleOptionFocusRect option;
         option.initFrom(this);
-        option.rect = rect().adjusted(4, 4, -4, -4);
+        option.rect = toQRect(parts.focus);
         option.backgroundColor = face_;
         style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
     }

@@ -10,6 +10,8 @@
 #include "PictureBox.h"
 #include "X11Frame.h"
 
+#include <desktop/Fonts.h>
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -33,7 +35,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
+#include <iterator>
+#include <utility>
 
 namespace velmora::toolkit::qt {
 
@@ -48,19 +51,15 @@ QFont windowFont(const FontDescription& description, int pixels)
 {
     // A family the desktop lacks costs a fallback search through fontconfig at start-up, which
     // ends at its metric twin where there is one: so the twin is asked for by name instead.
-    static const std::map<QString, QString> metricTwins = {
-        { QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif") },
-        { QStringLiteral("Arial"), QStringLiteral("Liberation Sans") },
-        { QStringLiteral("Courier New"), QStringLiteral("Liberation Mono") },
-    };
     QFont font;
     QString family = fromUtf8(description.family);
-    if (const auto twin = metricTwins.find(family); twin != metricTwins.end()) {
+    if (const auto twin = desktop::metricTwin(description.family)) {
         // The list as the desktop has it: asking by name would resolve the name through
         // fontconfig's aliases first.
         const QStringList families = QFontDatabase::families();
-        if (!families.contains(family, Qt::CaseInsensitive) && families.contains(twin->second, Qt::CaseInsensitive))
-            family = twin->second;
+        const QString twinFamily = QString::fromUtf8(twin->data(), qsizetype(twin->size()));
+        if (!families.contains(family, Qt::CaseInsensitive) && families.contains(twinFamily, Qt::CaseInsensitive))
+            family = twinFamily;
     }
     font.setFamily(family);
     font.setStyleHint(QFont::Serif);
@@ -106,6 +105,11 @@ std::string contentPath(const std::string& name)
     return ":/velmora/" + name;
 }
 
+desktop::PixelPoint screenOrigin(const QScreen& screen)
+{
+    return { screen.geometry().x(), screen.geometry().y() };
+}
+
 // The property that names the role of a widget standing for a control drawn on the surface.
 constexpr char drawnRole[] = "velmoraDrawnRole";
 
@@ -128,31 +132,18 @@ QAccessibleInterface* accessibleFor(const QString&, QObject* object)
 
 desktop::KeyPress toolkitKey(const QKeyEvent& event)
 {
-    desktop::KeyPress press;
-    switch (event.key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        press.key = desktop::Key::Enter;
-        break;
-    case Qt::Key_Space:
-        press.key = desktop::Key::Space;
-        break;
-    case Qt::Key_Backtab:
-        press.shift = true;
-        [[fallthrough]];
-    case Qt::Key_Tab:
-        press.key = desktop::Key::Tab;
-        break;
-    default:
-        break;
-    }
+    static constexpr std::pair<int, desktop::Key> keys[] = { { Qt::Key_Return, desktop::Key::Enter },
+        { Qt::Key_Enter, desktop::Key::Enter }, { Qt::Key_Space, desktop::Key::Space },
+        { Qt::Key_Tab, desktop::Key::Tab }, { Qt::Key_Backtab, desktop::Key::Tab } };
+    const auto found = std::find_if(
+        std::begin(keys), std::end(keys), [&event](const auto& key) { return key.first == event.key(); });
     const Qt::KeyboardModifiers modifiers = event.modifiers();
-    press.shift = press.shift || modifiers.testFlag(Qt::ShiftModifier);
-    press.control = modifiers.testFlag(Qt::ControlModifier);
-    press.alt = modifiers.testFlag(Qt::AltModifier);
-    press.meta = modifiers.testFlag(Qt::MetaModifier);
-    press.autoRepeat = event.isAutoRepeat();
-    return press;
+    return { .key = found != std::end(keys) ? found->second : desktop::Key::Other,
+        .shift = event.key() == Qt::Key_Backtab || modifiers.testFlag(Qt::ShiftModifier),
+        .control = modifiers.testFlag(Qt::ControlModifier),
+        .alt = modifiers.testFlag(Qt::AltModifier),
+        .meta = modifiers.testFlag(Qt::MetaModifier),
+        .autoRepeat = event.isAutoRepeat() };
 }
 
 /** The host's desktop calls, done on this window's widgets and painter. */
@@ -339,31 +330,25 @@ public:
             timer->stop();
     }
 
-    void invalidate(const desktop::PixelRect& area) override
+    // For a screen reader, a widget in the place of each control drawn on the surface, below the others.
+    void showDrawnItems(const std::vector<desktop::AccessibleItem>& items) override
     {
-        window_.update(toQRect(area));
-        // What a screen reader finds follows what the surface shows.
-        const std::vector<desktop::AccessibleItem> items = window_.host().drawnItems();
-        for (std::size_t i = 0; i < items.size() && i < drawn.size(); ++i) {
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (i == drawn.size()) {
+                auto* standIn = new QWidget(&window_);
+                standIn->setAttribute(Qt::WA_TransparentForMouseEvents);
+                standIn->setProperty(drawnRole, int(items[i].role));
+                standIn->setAccessibleName(fromUtf8(items[i].name));
+                standIn->setAccessibleDescription(fromUtf8(items[i].description));
+                standIn->lower();
+                drawn.push_back(standIn);
+            }
             drawn[i]->setGeometry(toQRect(items[i].place));
             drawn[i]->setVisible(items[i].visible);
         }
     }
-    /** For a screen reader, a widget in the place of each control drawn on the surface, below the others. */
-    void standInForTheDrawn()
-    {
-        for (const desktop::AccessibleItem& item : window_.host().drawnItems()) {
-            auto* standIn = new QWidget(&window_);
-            standIn->setAttribute(Qt::WA_TransparentForMouseEvents);
-            standIn->setProperty(drawnRole, int(item.role));
-            standIn->setAccessibleName(fromUtf8(item.name));
-            standIn->setAccessibleDescription(fromUtf8(item.description));
-            standIn->setGeometry(toQRect(item.place));
-            standIn->setVisible(item.visible);
-            standIn->lower();
-            drawn.push_back(standIn);
-        }
-    }
+
+    void invalidate(const desktop::PixelRect& area) override { window_.update(toQRect(area)); }
     void fill(const desktop::PixelRect& area, ColourValue colour) override
     {
         painter->fillRect(toQRect(area), toQColor(colour));
@@ -396,27 +381,23 @@ public:
         const QScreen* screen = window_.screen();
         if (!screen)
             return {};
-        // In device pixels, where the frame's extents are; logical points keep the screen's origin.
-        const QRect area = screen->availableGeometry();
-        const QPoint origin = screen->geometry().topLeft();
         const qreal ratio = window_.devicePixelRatioF();
-        const auto device = [&](int logical, int from) { return from + qRound((logical - from) * ratio); };
         if (!window_.host().window().resizable)
             offerNoResizing(window_);
         frame = frameExtentsBeforeMapping(window_).value_or(QMargins());
-        return { .workArea = { device(area.left(), origin.x()), device(area.top(), origin.y()),
-                     qRound(area.width() * ratio), qRound(area.height() * ratio) },
+        return { .workArea
+            = desktop::toDevicePixels(toPixelRect(screen->availableGeometry()), screenOrigin(*screen), ratio),
             .outer = { qRound(window_.width() * ratio) + frame.left() + frame.right(),
                 qRound(window_.height() * ratio) + frame.top() + frame.bottom() } };
     }
     void showFrameAt(std::optional<desktop::PixelPoint> corner) override
     {
         if (const QScreen* screen = window_.screen(); corner && screen) {
-            const QPoint origin = screen->geometry().topLeft();
-            const qreal ratio = window_.devicePixelRatioF();
             // The client area's own place, which the window manager keeps as it frames the window.
-            const QPointF client(corner->x + frame.left(), corner->y + frame.top());
-            window_.setGeometry(QRect((origin + (client - origin) / ratio).toPoint(), window_.size()));
+            const desktop::PixelPoint client
+                = desktop::toLogicalPixels({ corner->x + frame.left(), corner->y + frame.top() }, screenOrigin(*screen),
+                    window_.devicePixelRatioF());
+            window_.setGeometry(QRect(QPoint(client.x, client.y), window_.size()));
         }
         window_.show();
     }
@@ -444,7 +425,6 @@ FormWindow::FormWindow(ProgramDescription program)
     static const bool factoryInstalled = (QAccessible::installFactory(accessibleFor), true);
     Q_UNUSED(factoryInstalled);
     host_->build();
-    binding_->standInForTheDrawn();
 }
 
 FormWindow::~FormWindow() = default;

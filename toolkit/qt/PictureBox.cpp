@@ -4,6 +4,8 @@
 
 #include "PictureBox.h"
 
+#include <desktop/Faces.h>
+
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
@@ -26,9 +28,7 @@ void PictureBox::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.fillRect(event->rect(), background_);
-    // Whole scale factors double pixels exactly; others need smoothing to stay even.
-    const qreal ratio = devicePixelRatioF();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, ratio != qRound(ratio));
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, desktop::smoothsPicture(devicePixelRatioF()));
     painter.drawImage(QPointF(0, 0), picture_);
     if (hasFocus()) {
         QStyleOptionFocusRect option;

@@ -46,8 +46,8 @@ void velmora_page_surface(std::uint32_t* pixels, int width, int height);
 /** Draws a caption into the surface's pixels, centred across the box from its top. */
 void velmora_page_caption(
     int left, int top, int width, int height, const char* text, std::uint32_t colour, int fontPixels);
-/** Puts those pixels, an area's rows one after the other, on the canvas at the area. */
-void velmora_page_show_surface(const std::uint32_t* pixels, int left, int top, int width, int height);
+/** Puts an area of the surface's pixels on the canvas. */
+void velmora_page_show_surface(int left, int top, int width, int height);
 
 /** Shows the window with its top-left corner there, in CSS pixels, once its font is ready. */
 void velmora_page_show_window(double left, double top, double fit);

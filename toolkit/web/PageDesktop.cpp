@@ -23,24 +23,6 @@ int byteCount(std::span<const unsigned char> bytes)
     return int(bytes.size());
 }
 
-desktop::PixelRect intersected(const desktop::PixelRect& a, const desktop::PixelRect& b) noexcept
-{
-    const int left = std::max(a.left, b.left);
-    const int top = std::max(a.top, b.top);
-    const int right = std::min(a.left + a.width, b.left + b.width);
-    const int bottom = std::min(a.top + a.height, b.top + b.height);
-    return { left, top, std::max(0, right - left), std::max(0, bottom - top) };
-}
-
-desktop::PixelRect united(const desktop::PixelRect& a, const desktop::PixelRect& b) noexcept
-{
-    const int left = std::min(a.left, b.left);
-    const int top = std::min(a.top, b.top);
-    const int right = std::max(a.left + a.width, b.left + b.width);
-    const int bottom = std::max(a.top + a.height, b.top + b.height);
-    return { left, top, right - left, bottom - top };
-}
-
 } // namespace
 
 PageDesktop::PageDesktop(ProgramDescription program)
@@ -51,8 +33,6 @@ PageDesktop::PageDesktop(ProgramDescription program)
 void PageDesktop::start()
 {
     host_.build();
-    for (const desktop::AccessibleItem& drawn : host_.drawnItems())
-        velmora_page_add_drawn(int(drawn.index), drawn.name.c_str(), drawn.description.c_str());
     host_.start();
 }
 
@@ -152,6 +132,16 @@ std::optional<std::size_t> PageDesktop::focusedChild() const
     return index < 0 ? std::nullopt : std::optional<std::size_t>(std::size_t(index));
 }
 
+void PageDesktop::showDrawnItems(const std::vector<desktop::AccessibleItem>& items)
+{
+    for (const desktop::AccessibleItem& drawn : items) {
+        if (!drawnAdded_)
+            velmora_page_add_drawn(int(drawn.index), drawn.name.c_str(), drawn.description.c_str());
+        velmora_page_set_visible(int(drawn.index), drawn.visible);
+    }
+    drawnAdded_ = true;
+}
+
 desktop::TickSchedule::Clock::time_point PageDesktop::now() const
 {
     return desktop::TickSchedule::Clock::now();
@@ -209,7 +199,7 @@ void PageDesktop::invalidate(const desktop::PixelRect& area)
 {
     if (area.width <= 0 || area.height <= 0)
         return;
-    dirty_ = dirty_ ? united(*dirty_, area) : area;
+    dirty_ = dirty_ ? desktop::united(*dirty_, area) : area;
     velmora_page_request_paint();
 }
 
@@ -224,9 +214,6 @@ void PageDesktop::paintDue()
         return;
     host_.paint(area);
     surface_.show(clip_);
-    // What a screen reader finds follows what the surface shows.
-    for (const desktop::AccessibleItem& drawn : host_.drawnItems())
-        velmora_page_set_visible(int(drawn.index), drawn.visible);
 }
 
 desktop::PixelRect PageDesktop::toDevice(const desktop::PixelRect& area) const noexcept
@@ -239,12 +226,12 @@ desktop::PixelRect PageDesktop::toDevice(const desktop::PixelRect& area) const n
 
 void PageDesktop::fill(const desktop::PixelRect& area, ColourValue colour)
 {
-    surface_.fill(intersected(toDevice(area), clip_), colour);
+    surface_.fill(desktop::intersected(toDevice(area), clip_), colour);
 }
 
 void PageDesktop::drawCoverage(const desktop::ArgbImage& image)
 {
-    const desktop::PixelRect area = intersected({ image.left, image.top, image.width, image.height }, clip_);
+    const desktop::PixelRect area = desktop::intersected({ image.left, image.top, image.width, image.height }, clip_);
     if (area.width <= 0 || area.height <= 0)
         return;
     if (area.width == image.width && area.height == image.height) {

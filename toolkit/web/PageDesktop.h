@@ -51,6 +51,7 @@ public:
     void stackChildren(const std::vector<std::size_t>& frontToBack) override;
     void focusChild(std::size_t index) override;
     std::optional<std::size_t> focusedChild() const override;
+    void showDrawnItems(const std::vector<desktop::AccessibleItem>& items) override;
     desktop::TickSchedule::Clock::time_point now() const override;
     void startTimer(std::size_t index, std::chrono::milliseconds interval) override;
     void stopTimer(std::size_t index) override;
@@ -77,6 +78,7 @@ private:
     double ratio_ = 1.0; // device pixels per CSS pixel, the fit to a small viewport included
     std::optional<desktop::PixelRect> dirty_; // in CSS pixels
     desktop::PixelRect clip_; // the device pixels being painted
+    bool drawnAdded_ = false; // what a screen reader finds of the drawn controls
 };
 
 } // namespace velmora::toolkit::web

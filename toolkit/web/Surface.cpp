@@ -82,13 +82,7 @@ void Surface::show(const desktop::PixelRect& area)
     const desktop::PixelRect cut = clipped(area);
     if (cut.width <= 0 || cut.height <= 0)
         return;
-    // The canvas takes a whole image most quickly: the area's rows, one after the other.
-    shown_.resize(std::size_t(cut.width) * std::size_t(cut.height));
-    for (int y = 0; y < cut.height; ++y) {
-        const auto* row = pixels_.data() + std::size_t(cut.top + y) * std::size_t(width_) + cut.left;
-        std::copy(row, row + cut.width, shown_.data() + std::size_t(y) * std::size_t(cut.width));
-    }
-    velmora_page_show_surface(shown_.data(), cut.left, cut.top, cut.width, cut.height);
+    velmora_page_show_surface(cut.left, cut.top, cut.width, cut.height);
 }
 
 } // namespace velmora::toolkit::web

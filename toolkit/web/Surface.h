@@ -40,7 +40,6 @@ private:
     void swapRedAndBlue(const desktop::PixelRect& area) noexcept;
 
     std::vector<std::uint32_t> pixels_; // 0xAABBGGRR words, as the canvas holds its bytes
-    std::vector<std::uint32_t> shown_; // the area being copied to the canvas
     int width_ = 0;
     int height_ = 0;
 };

@@ -154,6 +154,22 @@ var LibraryVelmoraPage = {
       VelmoraPage.paintPending = false;
       if (!VelmoraPage.ended || VelmoraPage.root.isConnected) _velmora_window_paint(VelmoraPage.desktop);
     },
+    // The picture box in the device's pixels, the picture filling it as the desktops draw it: whole
+    // scale factors repeat its pixels exactly, others smooth it to keep it even. The browser then
+    // shows these pixels one to one.
+    drawPicture: function(picture) {
+      var canvas = picture.canvas;
+      canvas.width = picture.size[0];
+      canvas.height = picture.size[1];
+      var context = canvas.getContext('2d', { alpha: false });
+      context.fillStyle = picture.background;
+      context.fillRect(0, 0, canvas.width, canvas.height);
+      var source = picture.source;
+      if (!source || !source.complete || !source.naturalWidth) return;
+      var ratio = VelmoraPage.ratio();
+      context.imageSmoothingEnabled = ratio !== Math.round(ratio);
+      context.drawImage(source, 0, 0, canvas.width, canvas.height);
+    },
     stopTimers: function() {
       for (var index in VelmoraPage.timers) clearTimeout(VelmoraPage.timers[index]);
       VelmoraPage.timers = {};
@@ -275,33 +291,26 @@ var LibraryVelmoraPage = {
 
   velmora_page_prepare_picture: function(index, file) {
     // Decoding takes the browser a few turns of its loop: the page's HTML started it while the
-    // program was compiled. A second control of the same file shows a copy.
+    // program was compiled. The picture is drawn from it into a canvas of the device's pixels.
     var early = VelmoraEarly.pictures[VelmoraPage.string(file)];
-    var image = document.createElement('img');
-    if (early && !early.taken) {
-      early.taken = true;
-      image = early.image;
-      image.removeAttribute('data-velmora-file');
-      image.removeAttribute('alt');
-    } else if (early) {
-      image.src = early.image.src;
-    }
-    // Decoded with the frame that first shows it, not after it.
-    image.decoding = 'sync';
-    VelmoraPage.pictures.push(early ? early.decoded : VelmoraEarly.decoded(image));
-    VelmoraPage.images.push(image);
-    VelmoraPage.prepared[index] = image;
+    var source = early ? early.image : null;
+    if (source && source.parentNode) source.parentNode.removeChild(source);
+    var picture = { canvas: document.createElement('canvas'), source: source, background: '', size: [0, 0] };
+    VelmoraPage.pictures.push(early ? early.decoded.then(function() {
+      VelmoraPage.drawPicture(picture);
+    }) : Promise.resolve());
+    if (source) VelmoraPage.images.push(source);
+    VelmoraPage.prepared[index] = picture;
   },
 
   velmora_page_add_picture: function(index, background, name, description) {
-    var image = VelmoraPage.prepared[index];
-    image.alt = VelmoraPage.string(name);
-    image.tabIndex = -1;
-    image.draggable = false;
-    image.style.backgroundColor = VelmoraPage.colour(background);
-    var text = VelmoraPage.string(description);
-    if (text) image.setAttribute('aria-description', text);
-    VelmoraPage.add(index, image);
+    var picture = VelmoraPage.prepared[index];
+    var canvas = picture.canvas;
+    canvas.setAttribute('role', 'img');
+    VelmoraPage.describe(canvas, VelmoraPage.string(name), VelmoraPage.string(description));
+    canvas.tabIndex = -1;
+    picture.background = canvas.style.backgroundColor = VelmoraPage.colour(background);
+    VelmoraPage.add(index, canvas);
   },
 
   velmora_page_add_drawn: function(index, name, description) {
@@ -321,11 +330,19 @@ var LibraryVelmoraPage = {
     style.top = snapped(top) + 'px';
     style.width = snapped(left + width) - snapped(left) + 'px';
     style.height = snapped(top + height) - snapped(top) + 'px';
+    var picture = VelmoraPage.prepared[index];
+    if (picture) {
+      var ratio = VelmoraPage.ratio();
+      picture.size = [Math.round((left + width) * ratio) - Math.round(left * ratio),
+        Math.round((top + height) * ratio) - Math.round(top * ratio)];
+      VelmoraPage.drawPicture(picture);
+    }
   },
 
   velmora_page_set_visible: function(index, visible) {
     var element = VelmoraPage.controls[index] || VelmoraPage.drawn[index];
-    if (element) element.hidden = !visible;
+    // Asked after every paint: the page's tree is touched only for a change.
+    if (element && element.hidden !== !visible) element.hidden = !visible;
   },
 
   velmora_page_stack: function(index) {
@@ -368,6 +385,7 @@ var LibraryVelmoraPage = {
 
   velmora_page_surface: function(pixels, width, height) {
     VelmoraPage.pixels = pixels;
+    VelmoraPage.image = null;
     VelmoraPage.canvas.width = width;
     VelmoraPage.canvas.height = height;
   },
@@ -406,9 +424,17 @@ var LibraryVelmoraPage = {
     });
   },
 
-  velmora_page_show_surface: function(pixels, left, top, width, height) {
-    var image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4), width, height);
-    VelmoraPage.context.putImageData(image, left, top);
+  velmora_page_show_surface: function(left, top, width, height) {
+    // One image of the whole surface, a view of the module's memory, put with the area as its
+    // dirty rectangle: nothing made or copied per paint. Made again for a new surface, and where
+    // the memory has grown, which leaves the old view empty.
+    var image = VelmoraPage.image;
+    var canvas = VelmoraPage.canvas;
+    if (!image || image.data.buffer !== HEAPU8.buffer) {
+      image = VelmoraPage.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, VelmoraPage.pixels,
+        canvas.width * canvas.height * 4), canvas.width, canvas.height);
+    }
+    VelmoraPage.context.putImageData(image, 0, 0, left, top, width, height);
   },
 
   velmora_page_show_window: function(left, top, fit) {

@@ -4,6 +4,7 @@
 
 #include "Accessible.h"
 
+#include "Application.h"
 #include "Content.h"
 #include "Gdi.h"
 
@@ -26,23 +27,11 @@ struct Oleacc {
     {
         static const Oleacc loaded = [] {
             Oleacc o;
-            const auto load
-                = [](const wchar_t* name) { return LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32); };
-            const HMODULE ole32 = load(L"ole32.dll");
-            const HMODULE oleaut32 = load(L"oleaut32.dll");
-            const HMODULE oleacc = load(L"oleacc.dll");
-            if (!ole32 || !oleaut32 || !oleacc)
-                return o;
-            using Initialize = HRESULT(WINAPI*)(void*, DWORD);
-            const auto initialize
-                = reinterpret_cast<Initialize>(reinterpret_cast<void*>(GetProcAddress(ole32, "CoInitializeEx")));
-            const auto find = [](HMODULE module, const char* name) {
-                return reinterpret_cast<void*>(GetProcAddress(module, name));
-            };
-            o.lresultFromObject = reinterpret_cast<decltype(o.lresultFromObject)>(find(oleacc, "LresultFromObject"));
+            const auto initialize = systemFunction<decltype(&::CoInitializeEx)>(L"ole32.dll", "CoInitializeEx");
+            o.lresultFromObject = systemFunction<decltype(o.lresultFromObject)>(L"oleacc.dll", "LresultFromObject");
             o.createStdAccessibleObject
-                = reinterpret_cast<decltype(o.createStdAccessibleObject)>(find(oleacc, "CreateStdAccessibleObject"));
-            o.sysAllocString = reinterpret_cast<decltype(o.sysAllocString)>(find(oleaut32, "SysAllocString"));
+                = systemFunction<decltype(o.createStdAccessibleObject)>(L"oleacc.dll", "CreateStdAccessibleObject");
+            o.sysAllocString = systemFunction<decltype(o.sysAllocString)>(L"oleaut32.dll", "SysAllocString");
             // The object is handed to the screen reader through COM, in the window's thread.
             o.ready = initialize && o.lresultFromObject && o.createStdAccessibleObject && o.sysAllocString
                 && SUCCEEDED(initialize(nullptr, COINIT_APARTMENTTHREADED));
@@ -54,17 +43,9 @@ struct Oleacc {
 
 long msaaRole(desktop::AccessibleRole role) noexcept
 {
-    switch (role) {
-    case desktop::AccessibleRole::Graphic:
-        return ROLE_SYSTEM_GRAPHIC;
-    case desktop::AccessibleRole::PushButton:
-        return ROLE_SYSTEM_PUSHBUTTON;
-    case desktop::AccessibleRole::Text:
-        return ROLE_SYSTEM_TEXT;
-    case desktop::AccessibleRole::StaticText:
-        break;
-    }
-    return ROLE_SYSTEM_STATICTEXT;
+    static constexpr long roles[] = { ROLE_SYSTEM_GRAPHIC, ROLE_SYSTEM_PUSHBUTTON, ROLE_SYSTEM_TEXT,
+        ROLE_SYSTEM_STATICTEXT }; // by desktop::AccessibleRole
+    return roles[int(role)];
 }
 
 /** The system's object for the client area, with our answers and our drawn items after its children. */
@@ -138,11 +119,7 @@ public:
     }
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override
     {
-        if (const desktop::AccessibleItem* drawn = item(child))
-            return answer(drawn->name, name);
-        if (isSelf(child) && !answers_.name.empty())
-            return answer(answers_.name, name);
-        return system_->get_accName(child, name);
+        return ours(child, name, &desktop::AccessibleItem::name, answers_.name, &IAccessible::get_accName);
     }
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override
     {
@@ -150,11 +127,8 @@ public:
     }
     HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* description) override
     {
-        if (const desktop::AccessibleItem* drawn = item(child))
-            return answer(drawn->description, description);
-        if (isSelf(child) && !answers_.description.empty())
-            return answer(answers_.description, description);
-        return system_->get_accDescription(child, description);
+        return ours(child, description, &desktop::AccessibleItem::description, answers_.description,
+            &IAccessible::get_accDescription);
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override
     {
@@ -252,8 +226,20 @@ public:
     HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override { return E_NOTIMPL; }
 
 private:
+    using Ask = HRESULT (STDMETHODCALLTYPE IAccessible::*)(VARIANT, BSTR*);
+
+    // A drawn item's text, the window's own where it has one, else the system's.
+    HRESULT ours(
+        const VARIANT& child, BSTR* out, std::string desktop::AccessibleItem::*text, const std::string& own, Ask ask)
+    {
+        if (const desktop::AccessibleItem* drawn = item(child))
+            return answer(drawn->*text, out);
+        if (isSelf(child) && !own.empty())
+            return answer(own, out);
+        return (system_->*ask)(child, out);
+    }
     // What only the system's objects have: a drawn item has no value, help, shortcut or action.
-    HRESULT systemsOnly(const VARIANT& child, BSTR* out, HRESULT (STDMETHODCALLTYPE IAccessible::*ask)(VARIANT, BSTR*))
+    HRESULT systemsOnly(const VARIANT& child, BSTR* out, Ask ask)
     {
         *out = nullptr;
         return item(child) ? S_FALSE : (system_->*ask)(child, out);

@@ -6,6 +6,8 @@
 
 #include <core/FormRuntime.h>
 
+#include <windows.h>
+
 #include <optional>
 #include <string>
 
@@ -33,5 +35,12 @@ void handlePendingMessages();
 
 /** One line on the standard error, where there is one: a pipe, a file or the parent's console. */
 void writeErrorLine(const std::string& utf8);
+
+/** A function of a system library, from the system folder only; none where this Windows lacks it. */
+template <typename Function> Function systemFunction(const wchar_t* library, const char* name)
+{
+    const HMODULE module = LoadLibraryExW(library, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    return module ? reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name))) : nullptr;
+}
 
 } // namespace velmora::toolkit::win32

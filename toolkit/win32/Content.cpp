@@ -20,6 +20,21 @@ UINT codePage(const std::string& encoding)
     return CP_UTF8;
 }
 
+// A resource of the program file, where it lies; empty, and said so, where it is missing.
+std::string_view resource(const std::string& name, const wchar_t* type)
+{
+    const HMODULE module = GetModuleHandleW(nullptr);
+    const std::wstring id = widen(name);
+    HRSRC found = FindResourceW(module, id.c_str(), type);
+    HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
+    const void* data = loaded ? LockResource(loaded) : nullptr;
+    if (!data) {
+        std::fprintf(stderr, "Velmora: cannot read %s\n", name.c_str());
+        return {};
+    }
+    return { static_cast<const char*>(data), SizeofResource(module, found) };
+}
+
 } // namespace
 
 std::wstring widen(std::string_view utf8)
@@ -44,16 +59,7 @@ std::string narrow(std::wstring_view utf16)
 
 std::string_view contentBytes(const std::string& name)
 {
-    const HMODULE module = GetModuleHandleW(nullptr);
-    const std::wstring resource = widen(name);
-    HRSRC found = FindResourceW(module, resource.c_str(), MAKEINTRESOURCEW(10)); // RT_RCDATA
-    HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
-    const void* data = loaded ? LockResource(loaded) : nullptr;
-    if (!data) {
-        std::fprintf(stderr, "Velmora: cannot read %s\n", name.c_str());
-        return {};
-    }
-    return { static_cast<const char*>(data), SizeofResource(module, found) };
+    return resource(name, MAKEINTRESOURCEW(10)); // RT_RCDATA
 }
 
 std::wstring decodeText(std::string_view bytes, const std::string& encoding)
@@ -70,15 +76,10 @@ std::wstring decodeText(std::string_view bytes, const std::string& encoding)
 
 Picture pictureResource(const std::string& name)
 {
-    const HMODULE module = GetModuleHandleW(nullptr);
-    const std::wstring resource = widen(name);
-    HRSRC found = FindResourceW(module, resource.c_str(), MAKEINTRESOURCEW(2)); // RT_BITMAP
-    HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
-    const auto* info = static_cast<const BITMAPINFO*>(loaded ? LockResource(loaded) : nullptr);
-    if (!info || SizeofResource(module, found) < sizeof(BITMAPINFOHEADER)) {
-        std::fprintf(stderr, "Velmora: cannot read %s\n", name.c_str());
+    const std::string_view bytes = resource(name, MAKEINTRESOURCEW(2)); // RT_BITMAP
+    if (bytes.size() < sizeof(BITMAPINFOHEADER))
         return {};
-    }
+    const auto* info = reinterpret_cast<const BITMAPINFO*>(bytes.data());
     // A packed bitmap: the header, the colour table if any, then the rows.
     const BITMAPINFOHEADER& header = info->bmiHeader;
     const DWORD colours = header.biClrUsed ? header.biClrUsed : (header.biBitCount <= 8 ? 1u << header.biBitCount : 0);

@@ -4,10 +4,14 @@
 
 #include "FormWindow.h"
 
+#include <desktop/Faces.h>
+#include <desktop/StartupFailure.h>
+
 #include <oleacc.h>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace velmora::toolkit::win32 {
 
@@ -18,12 +22,6 @@ constexpr wchar_t pictureClass[] = L"VelmoraPicture";
 // A timer's period, posted to the window with the timer's control index as wParam; a window
 // timer that stands in for a waitable one has that index as its id.
 constexpr UINT tickMessage = WM_APP + 1;
-
-template <typename Function> Function systemFunction(const wchar_t* module, const char* name)
-{
-    const HMODULE loaded = GetModuleHandleW(module);
-    return loaded ? reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(loaded, name))) : nullptr;
-}
 
 // The window's own from Windows 10 1607; its monitor's from 8.1 (shcore, which 7 lacks); the
 // system's before that.
@@ -36,12 +34,7 @@ UINT dpiOf(HWND window)
             return dpi;
     }
     using GetDpiForMonitor = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
-    static const auto forMonitor = [] {
-        const HMODULE shcore = LoadLibraryExW(L"shcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-        return shcore
-            ? reinterpret_cast<GetDpiForMonitor>(reinterpret_cast<void*>(GetProcAddress(shcore, "GetDpiForMonitor")))
-            : nullptr;
-    }();
+    static const auto forMonitor = systemFunction<GetDpiForMonitor>(L"shcore.dll", "GetDpiForMonitor");
     if (forMonitor) {
         constexpr int effectiveDpi = 0; // MDT_EFFECTIVE_DPI
         UINT x = 0, y = 0;
@@ -69,16 +62,13 @@ RECT frameAround(int clientWidth, int clientHeight, DWORD style, UINT dpi)
 desktop::Key keyOf(WPARAM virtualKey)
 {
     // Both Enter keys are VK_RETURN; the keypad's is told apart only by the extended-key flag.
-    switch (virtualKey) {
-    case VK_RETURN:
-        return desktop::Key::Enter;
-    case VK_SPACE:
-        return desktop::Key::Space;
-    case VK_TAB:
-        return desktop::Key::Tab;
-    default:
-        return desktop::Key::Other;
+    static constexpr std::pair<WPARAM, desktop::Key> keys[]
+        = { { VK_RETURN, desktop::Key::Enter }, { VK_SPACE, desktop::Key::Space }, { VK_TAB, desktop::Key::Tab } };
+    for (const auto& [code, key] : keys) {
+        if (code == virtualKey)
+            return key;
     }
+    return desktop::Key::Other;
 }
 
 desktop::PixelRect workAreaOfPrimaryMonitor()
@@ -136,8 +126,7 @@ FormWindow::~FormWindow()
 
 void FormWindow::failed(const char* what)
 {
-    host_.startupFailure(std::string("прозорецът не може да бъде създаден: ") + what + " (грешка "
-        + std::to_string(GetLastError()) + ")");
+    host_.startupFailure(desktop::windowNotMadeText(what, GetLastError()));
 }
 
 void FormWindow::createWindow(const WindowDescription& window)
@@ -249,27 +238,19 @@ void FormWindow::createChild(const desktop::NewChild& newChild)
     const auto id = reinterpret_cast<HMENU>(newChild.index + 1);
     Child& child = children_[newChild.index];
     child.caption = widen(control.caption);
+    child.background = newChild.background;
     const auto [x, y, width, height] = newChild.place;
     switch (control.kind) {
     case ControlKind::PictureBox:
         child.picture = pictureResource(control.content);
-        child.background = newChild.background;
         child.handle = CreateWindowExW(
             0, pictureClass, L"", WS_CHILD | WS_TABSTOP, x, y, width, height, window_.get(), id, instance, this);
         break;
     case ControlKind::PushButton:
         // Drawn by us when it has a face colour of its own; an owner-drawn button is never default.
-        child.background = newChild.background;
         child.handle = CreateWindowExW(0, L"BUTTON", child.caption.c_str(),
             WS_CHILD | WS_TABSTOP | (newChild.ownBackground ? BS_OWNERDRAW : BS_PUSHBUTTON), x, y, width, height,
             window_.get(), id, instance, nullptr);
-        // The system's button, but for what a screen reader is told of it: a button drawn by
-        // the program is still a push button.
-        if (child.handle) {
-            SetWindowLongPtrW(child.handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-            buttonProc_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
-                child.handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FormWindow::systemControlProc)));
-        }
         break;
     case ControlKind::TextBox: {
         const std::wstring text = withCrLf(newChild.text);
@@ -280,12 +261,6 @@ void FormWindow::createChild(const desktop::NewChild& newChild)
         child.handle = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", text.c_str(),
             WS_CHILD | WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL | ES_LEFT | style, x, y, width, height, window_.get(),
             id, instance, nullptr);
-        // The system's edit, but for the name and description that a screen reader reads.
-        if (child.handle) {
-            SetWindowLongPtrW(child.handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-            editProc_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
-                child.handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FormWindow::systemControlProc)));
-        }
         break;
     }
     case ControlKind::Timer:
@@ -296,6 +271,14 @@ void FormWindow::createChild(const desktop::NewChild& newChild)
     if (!child.handle) {
         failed(("CreateWindowExW, " + control.name).c_str());
         return;
+    }
+    // The system's button and edit, but for what a screen reader is told of them: the name and
+    // description, and that a button drawn by the program is still a push button.
+    if (control.kind != ControlKind::PictureBox) {
+        SetWindowLongPtrW(child.handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        WNDPROC& system = control.kind == ControlKind::PushButton ? buttonProc_ : editProc_;
+        system = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(child.handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FormWindow::systemControlProc)));
     }
     SendMessageW(child.handle, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
 }
@@ -483,11 +466,15 @@ LRESULT FormWindow::onMessage(HWND window, UINT message, WPARAM wParam, LPARAM l
         drawButton(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
         return TRUE;
     case WM_CTLCOLORSTATIC: {
-        // A read-only edit would take the dialog colour; the text box keeps the window colours.
+        // A read-only edit would take the dialog colour; the text box keeps the host's for it.
+        const auto index = indexOfChild(reinterpret_cast<HWND>(lParam));
+        if (!index)
+            break;
         const HDC dc = reinterpret_cast<HDC>(wParam);
         SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-        SetBkColor(dc, GetSysColor(COLOR_WINDOW));
-        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+        SetBkColor(dc, children_[*index].background);
+        SetDCBrushColor(dc, children_[*index].background);
+        return reinterpret_cast<LRESULT>(GetStockObject(DC_BRUSH));
     }
     case WM_DPICHANGED: {
         dpi_ = HIWORD(wParam);
@@ -553,11 +540,9 @@ void FormWindow::drawButton(const DRAWITEMSTRUCT& item)
     const bool pressed = (item.itemState & ODS_SELECTED) != 0;
     fillRect(dc, face, child.background);
     DrawEdge(dc, &face, pressed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
-    // A pressed face moves its caption one pixel down and right, as the bevel suggests.
-    RECT text = face;
-    InflateRect(&text, -2, -2);
-    if (pressed)
-        OffsetRect(&text, 1, 1);
+    const desktop::ButtonFace parts
+        = desktop::buttonFace({ face.left, face.top, face.right - face.left, face.bottom - face.top }, pressed, scale_);
+    RECT text = toRect(parts.caption);
     const HGDIOBJ old = SelectObject(dc, font_.get());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor((item.itemState & ODS_DISABLED) ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
@@ -565,9 +550,7 @@ void FormWindow::drawButton(const DRAWITEMSTRUCT& item)
         DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     SelectObject(dc, old);
     if ((item.itemState & ODS_FOCUS) && !(item.itemState & ODS_NOFOCUSRECT)) {
-        const int inset = int(std::lround(4 * scale_));
-        RECT focus = face;
-        InflateRect(&focus, -inset, -inset);
+        const RECT focus = toRect(parts.focus);
         DrawFocusRect(dc, &focus);
     }
 }
@@ -587,10 +570,8 @@ LRESULT FormWindow::onPictureMessage(HWND picture, UINT message, WPARAM wParam, 
         fillRect(dc, client, child.background);
         if (child.picture.width > 0) {
             const Picture& image = child.picture;
-            // The picture's pixels are 96-dpi pixels. Whole scale factors double them exactly;
-            // others need smoothing to stay even.
-            const bool whole = scale_ == std::round(scale_);
-            SetStretchBltMode(dc, whole ? COLORONCOLOR : HALFTONE);
+            // The picture's pixels are 96-dpi pixels.
+            SetStretchBltMode(dc, desktop::smoothsPicture(scale_) ? HALFTONE : COLORONCOLOR);
             SetBrushOrgEx(dc, 0, 0, nullptr);
             StretchDIBits(dc, 0, 0, int(std::lround(image.width * scale_)), int(std::lround(image.height * scale_)), 0,
                 0, image.width, image.height, image.bits, image.info, DIB_RGB_COLORS, SRCCOPY);

@@ -96,6 +96,8 @@ private:
     void stackChildren(const std::vector<std::size_t>& frontToBack) override;
     void focusChild(std::size_t index) override { SetFocus(children_[index].handle); }
     std::optional<std::size_t> focusedChild() const override { return indexOfChild(GetFocus()); }
+    // A screen reader asks for them when it wants them (WM_GETOBJECT).
+    void showDrawnItems(const std::vector<desktop::AccessibleItem>&) override { }
     desktop::TickSchedule::Clock::time_point now() const override;
     void startTimer(std::size_t index, std::chrono::milliseconds interval) override;
     void stopTimer(std::size_t index) override;

@@ -89,6 +89,17 @@ public:
         log.push_back("focus " + std::to_string(index));
     }
     std::optional<std::size_t> focusedChild() const override { return focus; }
+    void showDrawnItems(const std::vector<AccessibleItem>& items) override
+    {
+        std::string line = "drawn";
+        for (const AccessibleItem& item : items) {
+            line += ' ';
+            line += std::to_string(item.index);
+            if (!item.visible)
+                line += " hidden";
+        }
+        log.push_back(line);
+    }
     TickSchedule::Clock::time_point now() const override { return clock; }
     void startTimer(std::size_t index, std::chrono::milliseconds interval) override
     {

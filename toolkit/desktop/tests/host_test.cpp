@@ -78,10 +78,10 @@ INSTANTIATE_TEST_SUITE_P(Scales, BuildAtScale,
     testing::Values(
         BuildCase { "scale1", 1.0,
             { "window Fixture", "scale 461x389 font 16", "create 0 224,144 47x56", "show 0", "create 1 0,8 81x25",
-                "show 1", "create 3 8,200 441x185 text line 1\nline 2\n", "show 3", "stack 0 1 3" } },
+                "show 1", "create 3 8,200 441x185 text line 1\nline 2\n", "show 3", "stack 0 1 3", "drawn 6" } },
         BuildCase { "scale2", 2.0,
             { "window Fixture", "scale 922x778 font 32", "create 0 448,288 94x112", "show 0", "create 1 0,16 162x50",
-                "show 1", "create 3 16,400 882x370 text line 1\nline 2\n", "show 3", "stack 0 1 3" } }),
+                "show 1", "create 3 16,400 882x370 text line 1\nline 2\n", "show 3", "stack 0 1 3", "drawn 6" } }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Build, StartsOnlyTheTimersThatAreEnabledAndCreatesNoChildForADrawnControl)
@@ -238,7 +238,8 @@ TEST_P(WholeRun, OneWakeUpATickWithMissedDueTimesMergedAndTheTimerSetOnce)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lateness, WholeRun,
-    testing::Values(RunCase { "OnTime", [](int) { return std::chrono::milliseconds(0); }, 501, std::chrono::milliseconds(50100) },
+    testing::Values(
+        RunCase { "OnTime", [](int) { return std::chrono::milliseconds(0); }, 501, std::chrono::milliseconds(50100) },
         // A desktop's timer on a clock of its own wakes a hair early as well as late.
         RunCase { "EarlyByAHairAndLate", [](int k) { return std::chrono::milliseconds(k % 10 - 2); }, 501,
             std::chrono::milliseconds(50099) },
@@ -251,7 +252,7 @@ TEST(Timer, ADesktopWhoseTimersWakeOnceAsksForTheNextDueTimeOnTheGrid)
 {
     using namespace std::chrono_literals;
     ProgramDescription described = program();
-    described.onTimer = [](Form&) { };
+    described.onTimer = [](Form&) {};
     Hosted hosted(std::move(described));
     hosted.started();
     const auto pressed = TickSchedule::Clock::time_point {} + 3s;
@@ -436,6 +437,21 @@ TEST(Accessible, TheDrawnControlsWithAWordToSayFrontToBackAsTheyStandAndTheChild
     EXPECT_EQ(hosted.host->accessibleItem(textBox).role, AccessibleRole::Text);
 }
 
+TEST(Accessible, TheDesktopIsToldAgainOnlyWhenADrawnItemMovesShowsOrHides)
+{
+    ProgramDescription described = program();
+    described.window.controls[strip].accessibleDescription = "a strip";
+    described.onClick = [](Form& form, std::int16_t) { form.control("Label1", 2).setVisible(false); };
+    described.onTimer = [](Form& form) { form.control("Shape1").setLeft(150); };
+    described.window.controls[timer].enabled = true;
+    Hosted hosted(std::move(described));
+    hosted.started();
+    hosted.host->timerDue(timer);
+    EXPECT_TRUE(hosted.desktop.linesOf("drawn").empty()) << "the shape has nothing to say";
+    hosted.host->click(button);
+    EXPECT_EQ(hosted.desktop.linesOf("drawn"), Lines { "drawn 5 hidden 6" });
+}
+
 TEST(ScreenChanged, CentresTheWindowInTheNewWorkArea)
 {
     Hosted hosted;
@@ -544,7 +560,7 @@ TEST(Rescale, GivesTheWindowItsSizeAndFontAtTheNewScaleAndPlacesTheChildrenAnew)
     hosted.host->rescale();
     EXPECT_EQ(hosted.desktop.log,
         (Lines { "scale 576x486 font 20", "place 0 280,180 59x70", "place 1 0,10 101x31", "place 3 10,250 551x231",
-            "invalidate 0,0 576x486" }));
+            "drawn 6", "invalidate 0,0 576x486" }));
 }
 
 TEST(Lookup, FindsAControlByNameAndElement)
