@@ -15,6 +15,7 @@ default one, against bench/bare_win32_window.exe and bench/animated_win32_window
 velmora.html of the web preset in headless Chromium against the plain pages of bench/web."""
 
 import argparse
+import collections
 import json
 import os
 import re
@@ -111,6 +112,54 @@ def cpu_over_runs(desktop, programs, rounds, seconds, envs=None, servers=None):
         for name in order:
             results[name].append(tuple(b - a for a, b in zip(before[name], after[name])))
     return results
+
+
+def server_requests(desktop, programs, envs, seconds):
+    """Each program alone behind a wine server that traces its requests, started as the program's
+    own: the requests a tick over the seconds after the first of a run, by thread and by name,
+    the busiest first. Returns {name: [(count a tick, thread, request)]}."""
+    results = {}
+    for name, executable in programs.items():
+        env = dict(desktop.env, **envs.get(name, {}))
+        subprocess.run(["wineserver", "-k"], env=env, capture_output=True, timeout=30)
+        with tempfile.TemporaryFile("w+", errors="replace") as trace:
+            server = subprocess.Popen(["wineserver", "-f", "-p", "-d1"], env=env, stdout=subprocess.DEVNULL,
+                                      stderr=trace)
+            try:
+                app = desk.Velmora(desktop, executable=executable, **envs.get(name, {}))
+                try:
+                    app.click(40, 20)
+                    desktop.run("xdotool", "mousemove", "0", "0")
+                    time.sleep(1)
+                    trace.flush()
+                    start = os.fstat(trace.fileno()).st_size
+                    time.sleep(seconds)
+                    end = os.fstat(trace.fileno()).st_size
+                finally:
+                    app.stop()
+            finally:
+                server.terminate()
+                server.wait()
+            trace.seek(start)
+            # A request is "thread: name( fields )"; its reply "thread: name() = status".
+            counts = collections.Counter(
+                match.groups() for match in re.finditer(r"^([0-9a-f]{4}): (\w+)\((?!\) = )", trace.read(end - start),
+                                                        re.MULTILINE))
+        ticks = seconds * 10
+        results[name] = [(n / ticks, thread, request) for (thread, request), n in counts.most_common()]
+    return results
+
+
+def request_rows(results, reference):
+    """Velmora's requests a tick beside the reference's, and each one's by request."""
+    totals = {name: sum(n for n, _, _ in counts) for name, counts in results.items()}
+    rows = [("wine server requests a tick", f"{totals['velmora']:.2f}", f"{reference} {totals[reference]:.2f}", "")]
+    for name, counts in results.items():
+        # The thread with the most requests is the window's; those of a few a run start and end it.
+        rows.append((f"  {name}, by request", "",
+                     ", ".join(f"{request} {n:.2f}" + ("" if thread == counts[0][1] else f" (thread {thread})")
+                               for n, thread, request in counts if n >= 0.1), ""))
+    return rows
 
 
 def run_rows(results, reference, seconds, servers=False):
@@ -277,8 +326,8 @@ def measure_windows(args):
     (bench/bare_win32_window.exe), started in turn in the same rounds: start-up to the first
     frame, CPU to it and peak memory as ratios per round; the sizes of both programs; then the CPU
     over a run against the same window and circle in plain Win32 (bench/animated_win32_window.exe),
-    side by side, each behind a wine server of its own whose CPU counts too; then the run's length
-    from outside."""
+    side by side, each behind a wine server of its own whose CPU counts too, and the wine server
+    requests a tick of each; then the run's length from outside."""
     build = args.windows_build
     exe = os.path.join(build, "app", "velmora.exe")
     bare = os.path.join(build, "bench", "bare_win32_window.exe")
@@ -314,6 +363,12 @@ def measure_windows(args):
                                     args.run_seconds, envs={"animated_win32_window": {"WINEPREFIX": other}},
                                     servers=servers)
             rows += run_rows(results, "animated_win32_window", args.run_seconds, servers=True)
+            for server in servers.values():
+                server.terminate()
+                server.wait()
+            rows += request_rows(server_requests(desktop, {"velmora": exe, "animated_win32_window": animated},
+                                                 {"animated_win32_window": {"WINEPREFIX": other}},
+                                                 min(args.run_seconds, 10)), "animated_win32_window")
         loads.append(load_average())
         rows.append(("load average, before and after", loads[0], loads[1], f"{os.cpu_count()} cores"))
         if not args.start_up_only and not args.run_only:

@@ -13,23 +13,57 @@ namespace velmora::toolkit::win32 {
 
 namespace {
 
-// The timers' due times arrive as messages too, so that this loop and every modal loop of the
-// system deliver them alike.
+// Every loop of the system's own (a held scroll bar, a menu, a window moved or sized) begins
+// while an input message is handled: a button pressed or released, a key.
+bool mayEnterModalLoop(UINT message)
+{
+    return (message >= WM_KEYFIRST && message <= WM_KEYLAST)
+        || (message >= WM_NCLBUTTONDOWN && message <= WM_NCXBUTTONDBLCLK)
+        || (message > WM_MOUSEMOVE && message <= WM_MOUSELAST && message != WM_MOUSEWHEEL && message != WM_MOUSEHWHEEL);
+}
+
+void dispatch(FormWindow& window, const MSG& message)
+{
+    if (window.preTranslate(message))
+        return;
+    TranslateMessage(&message);
+    // Meanwhile the timers post, so that a loop of the system's delivers their wake-ups too.
+    const bool modal = mayEnterModalLoop(message.message);
+    if (modal)
+        window.postTimerWakeUps(true);
+    DispatchMessageW(&message);
+    if (modal)
+        window.postTimerWakeUps(false);
+}
+
 int runMessageLoop(FormWindow& window)
 {
-    MSG message;
     for (;;) {
-        const BOOL got = GetMessageW(&message, nullptr, 0, 0);
-        if (got == 0 || got == -1)
-            return got == 0 ? int(message.wParam) : 1;
-        if (window.preTranslate(message))
-            continue;
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
+        if (const std::optional<int> status = handleEvents(window))
+            return *status;
     }
 }
 
 } // namespace
+
+std::optional<int> handleEvents(FormWindow& window)
+{
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT)
+            return int(message.wParam);
+        dispatch(window, message);
+    }
+    // One wake-up for whichever comes first; a timer before the messages when both have.
+    const std::vector<HANDLE>& timers = window.timerWaits();
+    const DWORD count = DWORD(timers.size());
+    const DWORD woke = MsgWaitForMultipleObjectsEx(count, timers.data(), INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    if (woke == WAIT_FAILED)
+        return 1;
+    if (woke - WAIT_OBJECT_0 < count)
+        window.timerSignalled(woke - WAIT_OBJECT_0);
+    return std::nullopt;
+}
 
 void handlePendingMessages()
 {

@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
 namespace velmora::toolkit::win32 {
@@ -21,6 +22,13 @@ int runProgram(ProgramDescription program);
 class FormWindow;
 /** Raises the window's load event, shows it and delivers events until it closes; for tests too. */
 int runWindow(FormWindow& window);
+
+/**
+ * One turn of the program's loop: handles every message waiting on this thread, then waits for
+ * the next message or one of the window's timers, and hands a timer's wake-up to the window.
+ * Returns the exit status once the loop is to end.
+ */
+std::optional<int> handleEvents(FormWindow& window);
 
 /** Handles every message already waiting on this thread, without waiting; for tests and benchmarks. */
 void handlePendingMessages();

@@ -308,6 +308,37 @@ void FormWindow::startTimer(std::size_t index, std::chrono::milliseconds interva
     if (!timer)
         timer = std::make_unique<TickTimer>(int(interval.count()), window_.get(), tickMessage, index);
     timer->start();
+    listTimerWaits();
+}
+
+void FormWindow::listTimerWaits()
+{
+    waits_.clear();
+    waitIndices_.clear();
+    for (std::size_t index = 0; index < timers_.size(); ++index) {
+        TickTimer* timer = timers_[index].get();
+        if (!timer)
+            continue;
+        // Past what one wait can take, a timer posts for the whole run.
+        const bool waited
+            = !postingTicks_ && timer->active() && timer->handle() && waits_.size() < MAXIMUM_WAIT_OBJECTS - 1;
+        timer->setPosting(timer->active() && !waited);
+        if (waited) {
+            waits_.push_back(timer->handle());
+            waitIndices_.push_back(index);
+        }
+    }
+}
+
+void FormWindow::timerSignalled(std::size_t place)
+{
+    host_.timerWoke(waitIndices_[place]);
+}
+
+void FormWindow::postTimerWakeUps(bool posting)
+{
+    postingTicks_ = posting;
+    listTimerWaits();
 }
 
 desktop::TickSchedule::Clock::time_point FormWindow::now() const
@@ -318,8 +349,10 @@ desktop::TickSchedule::Clock::time_point FormWindow::now() const
 
 void FormWindow::stopTimer(std::size_t index)
 {
-    if (TickTimer* timer = timers_[index].get())
+    if (TickTimer* timer = timers_[index].get()) {
         timer->stop();
+        listTimerWaits();
+    }
 }
 
 void FormWindow::drawCoverage(const desktop::ArgbImage& image)
@@ -375,6 +408,9 @@ bool FormWindow::preTranslate(const MSG& message)
 {
     const HWND window = window_.get();
     if (!window || !(message.hwnd == window || IsChild(window, message.hwnd)))
+        return false;
+    // The keyboard's state is a round trip to the wine server under Wine: only for key presses.
+    if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN)
         return false;
     BYTE keyboard[256] {};
     GetKeyboardState(keyboard);

@@ -47,6 +47,13 @@ public:
     /** Keys that the host decides on, before the message reaches a control. */
     bool preTranslate(const MSG& message);
 
+    /** The waitable timers that the thread's own loop waits for now, beside its messages. */
+    const std::vector<HANDLE>& timerWaits() const noexcept { return waits_; }
+    /** The one at this place in timerWaits() is signalled: a wake-up for the host. */
+    void timerSignalled(std::size_t place);
+    /** While on, the timers post their wake-ups as messages instead, for a loop of the system's. */
+    void postTimerWakeUps(bool posting);
+
 private:
     struct Child {
         HWND handle = nullptr;
@@ -65,6 +72,7 @@ private:
     LRESULT onMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT onPictureMessage(HWND picture, UINT message, WPARAM wParam, LPARAM lParam);
     std::optional<std::size_t> indexOfChild(HWND handle) const;
+    void listTimerWaits();
     void drawButton(const DRAWITEMSTRUCT& item);
     void failed(const char* what);
 
@@ -122,6 +130,9 @@ private:
     std::vector<Child> children_; // by control
     Window window_; // from WM_NCCREATE until the host or the system destroys it
     std::vector<std::unique_ptr<TickTimer>> timers_; // by control; made when first started
+    std::vector<HANDLE> waits_; // the running timers' handles that the loop waits for
+    std::vector<std::size_t> waitIndices_; // and their controls
+    bool postingTicks_ = false;
     static inline WNDPROC editProc_ = nullptr; // the system's, for every text box
     static inline WNDPROC buttonProc_ = nullptr; // and for every button
     desktop::Host host_; // last: it is made from this desktop and goes first

@@ -22,23 +22,12 @@ TickTimer::TickTimer(int intervalMs, HWND window, UINT message, UINT_PTR id, Kin
     highResolution_ = handle_ != nullptr;
     if (!handle_)
         handle_ = CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS);
-    // The system's wait thread only posts the message; the tick runs on the window's thread.
-    if (handle_
-        && !RegisterWaitForSingleObject(
-            &wait_, handle_, &TickTimer::signalled, this, INFINITE, WT_EXECUTEINWAITTHREAD)) {
-        CloseHandle(handle_);
-        handle_ = nullptr;
-        wait_ = nullptr;
-        highResolution_ = false;
-    }
 }
 
 TickTimer::~TickTimer()
 {
     stop();
-    // Waits until a callback under way has returned.
-    if (wait_)
-        UnregisterWaitEx(wait_, INVALID_HANDLE_VALUE);
+    setPosting(false);
     if (handle_)
         CloseHandle(handle_);
 }
@@ -47,6 +36,22 @@ void CALLBACK TickTimer::signalled(void* timer, BOOLEAN)
 {
     const auto* self = static_cast<const TickTimer*>(timer);
     PostMessageW(self->window_, self->message_, self->id_, 0);
+}
+
+void TickTimer::setPosting(bool posting)
+{
+    if (!handle_ || posting == (wait_ != nullptr))
+        return;
+    if (posting) {
+        // The system's wait thread only posts the message; the tick runs on the window's thread.
+        if (!RegisterWaitForSingleObject(
+                &wait_, handle_, &TickTimer::signalled, this, INFINITE, WT_EXECUTEINWAITTHREAD))
+            wait_ = nullptr;
+        return;
+    }
+    // Waits until a callback under way has returned.
+    UnregisterWaitEx(wait_, INVALID_HANDLE_VALUE);
+    wait_ = nullptr;
 }
 
 void TickTimer::start()

@@ -237,14 +237,16 @@ TEST_F(Win32Window, KeepsItsOwnWindowProcedureAndForgetsTheWindowWhenItIsDestroy
 TEST_F(Win32Window, ItsTimerWakesOnceATickOverAStretchOfARun)
 {
     clickStart();
+    // The program's own loop. A window timer of the test's keeps it from waiting for ever where
+    // the loop waits for no timer at all.
+    const HWND guard = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    ASSERT_NE(guard, nullptr);
+    SetTimer(guard, 1, 100, nullptr);
     // Counted by the program itself, however slowly the machine runs it: wake-ups queued while
     // it was busy may come two to a tick, a timer set too often brings ten.
-    MSG message {};
-    while (window->host().timerAccount(timer()).ticks < 10 && window->host().timerAccount(timer()).wakeUps < 200
-        && GetMessageW(&message, nullptr, 0, 0) > 0) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
+    for (int turns = 0; turns < 200 && window->host().timerAccount(timer()).ticks < 10; ++turns)
+        ASSERT_FALSE(velmora::toolkit::win32::handleEvents(*window).has_value());
+    DestroyWindow(guard);
     const auto account = window->host().timerAccount(timer());
     EXPECT_EQ(account.ticks, 10);
     EXPECT_LE(account.wakeUps, 2 * account.ticks);
