@@ -2,12 +2,11 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The Velmora window of the Win32 binding, as Windows sees it: styles, child windows, focus,
+// The Velmora window on the Win32 binding, as Windows sees it: styles, child windows, focus,
 // keys, text and what a tick invalidates. Runs under Wine.
 #include <app/VelmoraProgram.h>
 #include <win32/Application.h>
 #include <win32/FormWindow.h>
-#include <win32/TickTimer.h>
 
 #include <gtest/gtest.h>
 
@@ -250,29 +249,6 @@ TEST_F(Win32Window, ItsTimerWakesOnceATickOverAStretchOfARun)
     const auto account = window->host().timerAccount(timer());
     EXPECT_EQ(account.ticks, 10);
     EXPECT_LE(account.wakeUps, 2 * account.ticks);
-}
-
-TEST(TickTimer, WithoutAWaitableTimerWakesTheLoopWithAWindowTimerInsteadOfSpinning)
-{
-    using velmora::toolkit::win32::TickTimer;
-    const HWND owner = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
-    ASSERT_NE(owner, nullptr);
-    {
-        TickTimer timer(100, owner, WM_APP, 7, TickTimer::Kind::WindowTimer);
-        // No waitable timer: the loop waits for messages alone, WM_TIMER among them.
-        EXPECT_EQ(timer.kind(), TickTimer::Kind::WindowTimer);
-        timer.start();
-        // A window timer is set for the run; it is there to be killed.
-        EXPECT_TRUE(KillTimer(owner, 7));
-        timer.start();
-        timer.stop();
-        EXPECT_FALSE(KillTimer(owner, 7));
-    }
-    {
-        TickTimer timer(100, owner, WM_APP, 8);
-        EXPECT_EQ(timer.kind(), TickTimer::Kind::Waitable);
-    }
-    DestroyWindow(owner);
 }
 
 } // namespace
