@@ -9,6 +9,7 @@
 // program's resources, in forms that need no image plugin and no text converter (plain_content).
 #include <QApplication>
 #include <QFile>
+#include <QImageReader>
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -20,6 +21,14 @@
 namespace {
 
 // The background painted by the window alone: a palette would colour its children's parts too.
+// As PNG, which Qt reads itself: with the format named and not probed for, no image plugin loads.
+QPixmap picture(const QString& name)
+{
+    QImageReader reader(QStringLiteral(":/plain/") + name, "png");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
+
 class Window final : public QWidget {
 public:
     using QWidget::QWidget;
@@ -41,12 +50,12 @@ int main(int argc, char** argv)
         Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
             | Qt::WindowCloseButtonHint);
     window.setWindowTitle(QStringLiteral("www.velmora.example  Физика и астрономия"));
-    window.setWindowIcon(QIcon(QStringLiteral(":/plain/velmora.png")));
+    window.setWindowIcon(QIcon(picture(QStringLiteral("velmora.png"))));
     window.setFixedSize(461, 389);
     window.setAttribute(Qt::WA_OpaquePaintEvent);
 
     auto* arrow = new QLabel(&window);
-    arrow->setPixmap(QPixmap(QStringLiteral(":/plain/observer-arrow.png")));
+    arrow->setPixmap(picture(QStringLiteral("observer-arrow.png")));
     arrow->setAutoFillBackground(true);
     arrow->setPalette(QPalette(QColor(128, 255, 128)));
     arrow->setGeometry(224, 144, 47, 56);
