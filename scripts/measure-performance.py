@@ -5,14 +5,15 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 """Whole-process figures for Velmora under Xvfb: start-up to the first painted frame and peak
-memory against two bare Qt 6 windows (bench/bare_window and bench/bare_button_edit), started in
-turn in the same rounds, with openbox and with no window manager, as ratios per round with their
-spread; the CPU over a run against bench/animated_window, the same window and circle in plain Qt,
-both running side by side in each round; then, with openbox, the timing of a real run and what the
-program does at rest. Prints one table. Needs the bench preset built (cmake --build --preset
-bench) and the default one (for the program); with --windows, the windows preset instead of the
-default one, against bench/bare_win32_window.exe and bench/animated_win32_window.exe; with --web,
-velmora.html of the web preset in headless Chromium against the plain pages of bench/web."""
+memory against bench/plain_window, the same window and content in plain Qt, and two bare Qt 6
+windows (bench/bare_window and bench/bare_button_edit), started in turn in the same rounds, with
+openbox and with no window manager, as ratios per round with their spread; the CPU over a run
+against bench/animated_window, the same window and circle in plain Qt, both running side by side
+in each round; then, with openbox, the timing of a real run and what the program does at rest.
+Prints one table. Needs the bench preset built (cmake --build --preset bench) and the default
+one (for the program); with --windows, the windows preset instead of the default one, against
+bench/bare_win32_window.exe and bench/animated_win32_window.exe; with --web, velmora.html of the
+web preset in headless Chromium against the plain pages of bench/web."""
 
 import argparse
 import collections
@@ -257,7 +258,8 @@ def main():
     rows = []
     desktop = desk.Desktop()
     try:
-        floors = ("bare_window", "bare_button_edit")
+        # The same content in plain Qt first: the reference; then the two floors without content.
+        floors = ("plain_window", "bare_window", "bare_button_edit")
         programs = {"velmora": [exe], **{floor: [os.path.join(args.bench_build, "bench", floor)] for floor in floors}}
         loads = [load_average()]
         if not args.run_only:

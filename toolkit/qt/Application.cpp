@@ -209,15 +209,16 @@ int runProgram(int& argc, char** argv, ProgramDescription program)
     previousHandler = qInstallMessageHandler(startupMessages);
     QApplication application(argc, argv);
     pluginSearch.done();
-    // The window's texts are Bulgarian: without a font that has Cyrillic every one would show as
-    // boxes, so the user is told instead. (Qt lists its generic families even with no font at all,
-    // for Latin only.)
-    if (QFontDatabase::families(QFontDatabase::Cyrillic).isEmpty())
-        failStartup(desktop::noCyrillicFontLine());
     installQtTranslations();
     QApplication::setApplicationName(QString::fromStdString(program.window.name));
 
     FormWindow window(std::move(program));
+    // The window's texts are Bulgarian: without a font that has Cyrillic every one would show as
+    // boxes, so the user is told instead, before the window shows. (Qt lists its generic families
+    // even with no font at all, for Latin only.) Asked once the window is built, so that the
+    // window manager has answered about its frame while the desktop's fonts were read.
+    if (QFontDatabase::families(QFontDatabase::Cyrillic).isEmpty())
+        failStartup(desktop::noCyrillicFontLine());
     window.host().start();
     endStartup();
     if (window.host().ended())

@@ -159,6 +159,7 @@ public:
     std::vector<QTimer*> timers; // by control; made when first started
     std::vector<QWidget*> drawn; // in the place of the host's drawn items, which paint nothing
     mutable QMargins frame; // the frame the window manager will put around the window
+    mutable std::optional<FrameQuestion> frameAsked; // asked ahead, while the window is built
 
     // Qt scales every widget and drawing by itself: the host works in device-independent pixels.
     double scale() const override { return 1.0; }
@@ -193,6 +194,8 @@ public:
             window_.resize(client);
         else
             window_.setFixedSize(client);
+        // The window manager answers while the desktop's fonts are read and the children made.
+        frameAsked = askForFrame(window_, !scaled.window.resizable);
         const QFont font = windowFont(scaled.window.font, scaled.fontPixels);
         // The window's font is the program's only one: as the application's too, no widget loads
         // the desktop's default font on its way to the window's.
@@ -382,9 +385,10 @@ public:
         if (!screen)
             return {};
         const qreal ratio = window_.devicePixelRatioF();
-        if (!window_.host().window().resizable)
-            offerNoResizing(window_);
-        frame = frameExtentsBeforeMapping(window_).value_or(QMargins());
+        // Asked again after the first time, as for another screen.
+        const FrameQuestion asked = frameAsked ? *frameAsked : askForFrame(window_, !window_.host().window().resizable);
+        frameAsked.reset();
+        frame = frameExtents(asked).value_or(QMargins());
         return { .workArea
             = desktop::toDevicePixels(toPixelRect(screen->availableGeometry()), screenOrigin(*screen), ratio),
             .outer = { qRound(window_.width() * ratio) + frame.left() + frame.right(),

@@ -6,23 +6,29 @@
 
 #include <QMargins>
 
+#include <cstdint>
 #include <optional>
 
 class QWidget;
 
 namespace velmora::toolkit::qt {
 
-/**
- * The frame that the X window manager will put round a top-level widget, in device pixels, asked
- * for before the window is mapped; nothing on other platforms or when the manager does not say.
- */
-std::optional<QMargins> frameExtentsBeforeMapping(QWidget& window);
+/** What was asked of the X window manager about a window's frame: nothing where window is 0. */
+struct FrameQuestion {
+    std::uint32_t window = 0;
+    std::uint32_t extents = 0; // the property that will hold the answer
+};
 
 /**
- * Takes resizing and the resize handle out of the Motif hints that Qt gives a top-level widget of
- * a fixed size, as the Windows build's frame has neither; before the window is mapped, so that the
- * frame asked for is the one it gets. Nothing on other platforms.
+ * Before the window is mapped: where it is of a fixed size, takes resizing and the resize handle
+ * out of the Motif hints that Qt gives a top-level widget, as the Windows build's frame has
+ * neither; then asks the window manager for the frame it will put round the window, and goes on
+ * without waiting for the answer. Nothing is asked on other platforms or of a manager that does
+ * not offer to say.
  */
-void offerNoResizing(QWidget& window);
+FrameQuestion askForFrame(QWidget& window, bool fixedSize);
+
+/** The frame asked for, in device pixels, once the manager has set it; none if it does not. */
+std::optional<QMargins> frameExtents(const FrameQuestion& question);
 
 } // namespace velmora::toolkit::qt
