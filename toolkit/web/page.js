@@ -16,7 +16,6 @@ var LibraryVelmoraPage = {
     drawn: {},
     prepared: {},
     pictures: [],
-    images: [],
     timers: {},
     width: 0,
     height: 0,
@@ -28,10 +27,10 @@ var LibraryVelmoraPage = {
     // name comes first.
     fallbackFamily: 'Velmora window font',
 
+    // The end found by the engine, not a loop of the page's own: the text box's text is long.
     string: function(pointer) {
-      var end = pointer;
-      while (HEAPU8[end]) ++end;
-      return new TextDecoder().decode(HEAPU8.subarray(pointer, end));
+      var decoder = VelmoraPage.utf8 || (VelmoraPage.utf8 = new TextDecoder());
+      return decoder.decode(HEAPU8.subarray(pointer, HEAPU8.indexOf(0, pointer)));
     },
     colour: function(value) {
       return 'rgb(' + (value & 255) + ',' + ((value >>> 8) & 255) + ',' + ((value >>> 16) & 255) + ')';
@@ -165,7 +164,9 @@ var LibraryVelmoraPage = {
       context.fillStyle = picture.background;
       context.fillRect(0, 0, canvas.width, canvas.height);
       var source = picture.source;
-      if (!source || !source.complete || !source.naturalWidth) return;
+      // Not before the browser has decoded it, off the page's thread: drawn earlier, it would be
+      // decoded here.
+      if (!picture.decoded || !source || !source.complete || !source.naturalWidth) return;
       var ratio = VelmoraPage.ratio();
       context.imageSmoothingEnabled = ratio !== Math.round(ratio);
       context.drawImage(source, 0, 0, canvas.width, canvas.height);
@@ -295,11 +296,12 @@ var LibraryVelmoraPage = {
     var early = VelmoraEarly.pictures[VelmoraPage.string(file)];
     var source = early ? early.image : null;
     if (source && source.parentNode) source.parentNode.removeChild(source);
-    var picture = { canvas: document.createElement('canvas'), source: source, background: '', size: [0, 0] };
+    var picture = { canvas: document.createElement('canvas'), source: source, background: '', size: [0, 0],
+      decoded: !early };
     VelmoraPage.pictures.push(early ? early.decoded.then(function() {
+      picture.decoded = true;
       VelmoraPage.drawPicture(picture);
     }) : Promise.resolve());
-    if (source) VelmoraPage.images.push(source);
     VelmoraPage.prepared[index] = picture;
   },
 
@@ -462,8 +464,8 @@ var LibraryVelmoraPage = {
     };
     // Mostly they are by now, loaded while the program was compiled: the window then shows in the
     // frame after the one it was built in, its pictures decoded as that frame is drawn.
-    var loaded = VelmoraPage.images.every(function(image) {
-      return image.complete && image.naturalWidth > 0;
+    var loaded = Object.keys(VelmoraPage.prepared).every(function(index) {
+      return VelmoraPage.prepared[index].decoded;
     });
     var fonts = document.fonts;
     if (loaded && (!fonts || fonts.check(font, text))) {
@@ -538,13 +540,22 @@ var LibraryVelmoraPage = {
   },
 
   velmora_page_system_colour: function(kind) {
-    // As the browser has them for its own buttons and text boxes.
-    var probe = document.createElement('span');
-    probe.style.color = kind === 0 ? 'ButtonFace' : 'Canvas';
-    document.body.appendChild(probe);
-    var rgb = getComputedStyle(probe).color.match(/\d+/g).map(Number);
-    probe.remove();
-    return rgb[0] | (rgb[1] << 8) | (rgb[2] << 16);
+    // As the browser has them for its own buttons and text boxes: both read in one style update,
+    // the first time one is asked for, and kept.
+    if (!VelmoraPage.systemColours) {
+      var probes = ['ButtonFace', 'Canvas'].map(function(colour) {
+        var probe = document.createElement('span');
+        probe.style.color = colour;
+        document.body.appendChild(probe);
+        return probe;
+      });
+      VelmoraPage.systemColours = probes.map(function(probe) {
+        var rgb = getComputedStyle(probe).color.match(/\d+/g).map(Number);
+        return rgb[0] | (rgb[1] << 8) | (rgb[2] << 16);
+      });
+      probes.forEach(function(probe) { probe.remove(); });
+    }
+    return VelmoraPage.systemColours[kind === 0 ? 0 : 1];
   },
 
   velmora_page_run: function(state) {
