@@ -443,6 +443,13 @@ def measure_web(args):
                 engine, ours, plain, median, q1, q3 = match.groups()
                 rows.append((f"start-up to first frame, {engine}", f"{ours} ms", f"plain.html {plain} ms", ""))
                 rows.append(("  ratio to plain.html", f"median {median}", f"quartiles {q1}-{q3}", "<= 1.10"))
+            match = re.match(r"main thread's CPU from the parse to the first complete frame, Chromium, .*velmora.html median ([\d.]+) ms"
+                             r".*plain page ([\d.]+) ms.*ratio median ([\d.]+), quartiles ([\d.]+)-([\d.]+)", line)
+            if match:
+                ours, plain, median, q1, q3 = match.groups()
+                rows.append(("main thread's CPU from the parse to the first frame, Chromium", f"{ours} ms",
+                             f"plain.html {plain} ms", ""))
+                rows.append(("  ratio to plain.html", f"median {median}", f"quartiles {q1}-{q3}", ""))
     if not args.start_up_only:
         # A round takes both browsers' start and the stretch of the run.
         out = node_output([os.path.join(ROOT, "bench", "web", "run.js"), build, str(args.rounds), str(args.run_seconds)],

@@ -4,7 +4,8 @@
 
 // node bench.js BUILD-DIR: the page's size; navigation to the first complete frame in headless
 // Chromium and Firefox from file://, against the plain page, in paired rounds of alternating
-// order; a tick with its repaint in the page's binding, at device pixel ratios 1 and 2
+// order, and in Chromium the CPU time of the page's main thread to that frame, from a trace, in
+// paired rounds of their own (VELMORA_BENCH_TRACE=0 leaves that out); a tick with its repaint in the page's binding, at device pixel ratios 1 and 2
 // (VELMORA_BENCH_TICKS=0 leaves that out); and with VELMORA_BENCH_RUN=1, a whole run on the real
 // clock in Chromium and in Firefox.
 'use strict';
@@ -31,7 +32,11 @@ const quantile = (values, q) => [...values].sort((a, b) => a - b)[Math.min(value
 const frameAfterShown = () => {
   new PerformanceObserver((list) => {
     if (list.getEntries().some((entry) => entry.name === 'velmora-shown')) {
-      requestAnimationFrame(() => setTimeout(() => { window.firstFrame = performance.now(); }, 0));
+      requestAnimationFrame(() => setTimeout(() => {
+        window.firstFrame = performance.now();
+        // The same moment in a trace.
+        console.timeStamp('velmora-first-frame');
+      }, 0));
     }
   }).observe({ entryTypes: ['mark'] });
 };
@@ -55,6 +60,59 @@ async function firstFrame(engine, file) {
   const time = await tab.waitForFunction(() => window.firstFrame).then((handle) => handle.jsonValue());
   await tab.close();
   return time;
+}
+
+// The main thread's CPU from the start of the page's parse to its first complete frame, in ms: the
+// thread time of its tasks in a trace of the load. The scheduler's account of one thread, which
+// other processes on a loaded machine stretch far less than the wall clock. One tab for every
+// load, so that each is in a renderer already running, not in one started for it or not.
+async function mainThreadTime(tab, session, file) {
+  const events = [];
+  const collect = (data) => events.push(...data.value);
+  session.on('Tracing.dataCollected', collect);
+  const complete = new Promise((resolve) => session.once('Tracing.tracingComplete', resolve));
+  await session.send('Tracing.start', { traceConfig: { includedCategories: ['toplevel', 'devtools.timeline'] },
+    transferMode: 'ReportEvents' });
+  const url = pathToFileURL(file).href;
+  await tab.goto(url);
+  await tab.waitForFunction(() => window.firstFrame);
+  await session.send('Tracing.end');
+  await complete;
+  session.off('Tracing.dataCollected', collect);
+  // The thread that parsed the page, and the moment of its first complete frame.
+  const parse = events.find((event) => event.name === 'ParseHTML' && event.args.beginData?.url === url);
+  const thread = (event) => event.pid === parse.pid && event.tid === parse.tid;
+  const frame = events.find((event) => thread(event) && event.name === 'TimeStamp'
+    && event.args.data?.message === 'velmora-first-frame');
+  return events.filter((event) => thread(event) && event.ph === 'X' && event.cat.split(',').includes('toplevel')
+    && event.ts + event.dur > parse.ts && event.ts < frame.ts)
+    .reduce((sum, event) => sum + (event.tdur || 0), 0) / 1000;
+}
+
+async function mainThreadTimes() {
+  const browser = await launchChromium();
+  try {
+    const tab = browser.context.pages()[0];
+    await tab.addInitScript(frameAfterShown);
+    const session = await browser.context.newCDPSession(tab);
+    const mainThreadTime_ = (file) => mainThreadTime(tab, session, file);
+    await mainThreadTime_(page);
+    await mainThreadTime_(plain);
+    const ours = [];
+    const floor = [];
+    const ratios = [];
+    for (let round = 0; round < rounds; ++round) {
+      const order = round % 2 ? [plain, page] : [page, plain];
+      const times = {};
+      for (const file of order) times[file] = await mainThreadTime_(file);
+      ours.push(times[page]);
+      floor.push(times[plain]);
+      ratios.push(times[page] / times[plain]);
+    }
+    return { ours, floor, ratios };
+  } finally {
+    await browser.close();
+  }
 }
 
 async function startUp(name) {
@@ -178,6 +236,14 @@ async function runLength(engine) {
       `(quartiles ${f(quantile(ours, 0.25))}-${f(quantile(ours, 0.75))}), plain page ${f(median(floor))} ms ` +
       `(${f(quantile(floor, 0.25))}-${f(quantile(floor, 0.75))}); ratio median ${median(ratios).toFixed(2)}, ` +
       `quartiles ${quantile(ratios, 0.25).toFixed(2)}-${quantile(ratios, 0.75).toFixed(2)}`);
+  }
+  if (process.env.VELMORA_BENCH_TRACE !== '0') {
+    const { ours, floor, ratios } = await mainThreadTimes();
+    const f = (v) => v.toFixed(1);
+    console.log(`main thread's CPU from the parse to the first complete frame, Chromium, ${rounds} paired rounds: velmora.html median ` +
+      `${f(median(ours))} ms (quartiles ${f(quantile(ours, 0.25))}-${f(quantile(ours, 0.75))}), plain page ` +
+      `${f(median(floor))} ms (${f(quantile(floor, 0.25))}-${f(quantile(floor, 0.75))}); ratio median ` +
+      `${median(ratios).toFixed(2)}, quartiles ${quantile(ratios, 0.25).toFixed(2)}-${quantile(ratios, 0.75).toFixed(2)}`);
   }
   for (const ratio of process.env.VELMORA_BENCH_TICKS === '0' ? [] : [1, 2]) {
     const times = (await tickAndRepaint(ratio)).map((t) => t * 1000);
