@@ -53,12 +53,16 @@ function shownInPage() {
 
 const runs = (shown) => shown.state === 'shown' && shown.text === explanation && shown.picture && shown.dark > 40;
 
+const stillLoading = 'Object.defineProperty(HTMLImageElement.prototype, \'complete\', { get() { return false; } });';
+
 const cases = [
   { what: 'the caption\'s ascent without TextMetrics.fontBoundingBoxAscent (Firefox 115)',
     init: 'delete TextMetrics.prototype.fontBoundingBoxAscent;', same: true },
   { what: 'queueMicrotask taken by a promise (Safari 12)', init: 'delete window.queueMicrotask;', same: true, start: true },
-  { what: 'a picture\'s decode() taken by its load (Safari 11)', init: 'delete HTMLImageElement.prototype.decode;',
-    same: true },
+  // A picture that the page's HTML has not loaded yet when the window is made.
+  { what: 'a picture still loading, drawn once decoded', init: stillLoading, same: true },
+  { what: 'a picture\'s decode() taken by its load (Safari 11)',
+    init: `${stillLoading} delete HTMLImageElement.prototype.decode;`, same: true },
   { what: 'a media query\'s change by addListener (Safari 13)',
     init: `Object.defineProperty(MediaQueryList.prototype, 'addEventListener', { value: undefined });
       const add = MediaQueryList.prototype.addListener;

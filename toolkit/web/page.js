@@ -164,9 +164,7 @@ var LibraryVelmoraPage = {
       context.fillStyle = picture.background;
       context.fillRect(0, 0, canvas.width, canvas.height);
       var source = picture.source;
-      // Not before the browser has decoded it, off the page's thread: drawn earlier, it would be
-      // decoded here.
-      if (!picture.decoded || !source || !source.complete || !source.naturalWidth) return;
+      if (!picture.decoded || !source || !source.naturalWidth) return;
       var ratio = VelmoraPage.ratio();
       context.imageSmoothingEnabled = ratio !== Math.round(ratio);
       context.drawImage(source, 0, 0, canvas.width, canvas.height);
@@ -291,17 +289,21 @@ var LibraryVelmoraPage = {
   },
 
   velmora_page_prepare_picture: function(index, file) {
-    // Decoding takes the browser a few turns of its loop: the page's HTML started it while the
-    // program was compiled. The picture is drawn from it into a canvas of the device's pixels.
+    // The page's HTML has loaded it by now, mostly: it is drawn, and so decoded, here, into a canvas
+    // of the device's pixels. A picture this small decodes in far less time than the frame that
+    // the element's own decode waits for. One still loading is drawn once the browser has decoded it.
     var early = VelmoraEarly.pictures[VelmoraPage.string(file)];
     var source = early ? early.image : null;
     if (source && source.parentNode) source.parentNode.removeChild(source);
+    var loaded = !early || (source.complete && source.naturalWidth > 0);
     var picture = { canvas: document.createElement('canvas'), source: source, background: '', size: [0, 0],
-      decoded: !early };
-    VelmoraPage.pictures.push(early ? early.decoded.then(function() {
-      picture.decoded = true;
-      VelmoraPage.drawPicture(picture);
-    }) : Promise.resolve());
+      decoded: loaded };
+    if (!loaded) {
+      VelmoraPage.pictures.push(early.decoded.then(function() {
+        picture.decoded = true;
+        VelmoraPage.drawPicture(picture);
+      }));
+    }
     VelmoraPage.prepared[index] = picture;
   },
 
