@@ -7,14 +7,12 @@
 // with the explanatory text, the arrow picture and the title label, in the same places and font),
 // and the same circle moved, resized and recoloured by a 100 ms QTimer for 501 ticks, repainting
 // only the area it leaves and the area it takes.
+#include "plain_children.h"
+
 #include <QApplication>
 #include <QFile>
-#include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QScreen>
 #include <QStringDecoder>
 #include <QTimer>
 #include <QWidget>
@@ -112,40 +110,15 @@ QString explanation()
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
-    QFont font(QStringLiteral("Liberation Serif"));
-    font.setPixelSize(16);
-    QApplication::setFont(font);
+    useWindowFont();
     Window window;
     window.setWindowTitle(QStringLiteral("www.velmora.example  Физика и астрономия"));
     window.setWindowIcon(QIcon(content + QStringLiteral("velmora.png")));
     window.setFixedSize(461, 389);
 
-    auto* arrow = new QLabel(&window);
-    arrow->setPixmap(QPixmap(content + QStringLiteral("observer-arrow.jpg")));
-    arrow->setAutoFillBackground(true);
-    arrow->setPalette(QPalette(QColor(128, 255, 128)));
-    arrow->setGeometry(224, 144, 47, 56);
-    auto* start = new QPushButton(QStringLiteral("Старт"), &window);
-    start->setGeometry(0, 8, 81, 25);
-    QPalette green = start->palette();
-    green.setColor(QPalette::Button, QColor(128, 255, 128));
-    start->setPalette(green);
-    QObject::connect(start, &QPushButton::clicked, &window, [&window] { window.start(); });
-    auto* text = new QPlainTextEdit(&window);
-    text->setGeometry(8, 200, 441, 185);
-    text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    text->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
-    text->setPlainText(explanation());
-    text->setReadOnly(true);
-    text->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
-    auto* title = new QLabel(QStringLiteral("Velmora"), &window);
-    title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    title->setAutoFillBackground(true);
-    title->setPalette(QPalette(QColor(255, 192, 128)));
-    title->setGeometry(128, 0, 225, 25);
-
-    window.move(window.screen()->availableGeometry().center() - window.rect().center());
-    window.show();
-    text->setFocus();
+    const PlainChildren children
+        = addPlainChildren(window, QPixmap(content + QStringLiteral("observer-arrow.jpg")), explanation());
+    QObject::connect(children.start, &QPushButton::clicked, &window, [&window] { window.start(); });
+    showCentred(window, *children.text);
     return QApplication::exec();
 }

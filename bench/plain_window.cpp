@@ -7,14 +7,12 @@
 // the caption, icon and background, the Start button, the text box with the explanatory text,
 // the arrow picture and the title label, in the same places and font; the content in the
 // program's resources, in forms that need no image plugin and no text converter (plain_content).
+#include "plain_children.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QImageReader>
-#include <QLabel>
 #include <QPainter>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 
@@ -42,9 +40,7 @@ protected:
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
-    QFont font(QStringLiteral("Liberation Serif"));
-    font.setPixelSize(16);
-    QApplication::setFont(font);
+    useWindowFont();
 
     Window window(nullptr,
         Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -54,38 +50,13 @@ int main(int argc, char** argv)
     window.setFixedSize(461, 389);
     window.setAttribute(Qt::WA_OpaquePaintEvent);
 
-    auto* arrow = new QLabel(&window);
-    arrow->setPixmap(picture(QStringLiteral("observer-arrow.png")));
-    arrow->setAutoFillBackground(true);
-    arrow->setPalette(QPalette(QColor(128, 255, 128)));
-    arrow->setGeometry(224, 144, 47, 56);
-    auto* start = new QPushButton(QStringLiteral("Старт"), &window);
-    start->setGeometry(0, 8, 81, 25);
-    QPalette green = start->palette();
-    green.setColor(QPalette::Button, QColor(128, 255, 128));
-    start->setPalette(green);
+    QFile explanation(QStringLiteral(":/plain/explanation.txt"));
+    const QString text = explanation.open(QIODevice::ReadOnly) ? QString::fromUtf8(explanation.readAll()) : QString();
+    const PlainChildren children = addPlainChildren(window, picture(QStringLiteral("observer-arrow.png")), text);
     // The run's timer, made at start as Velmora's is, and started by a press.
     auto* timer = new QTimer(&window);
     timer->setInterval(100);
-    QObject::connect(start, &QPushButton::clicked, timer, qOverload<>(&QTimer::start));
-    auto* text = new QPlainTextEdit(&window);
-    // Placed before it gets its text, so that the text is laid out once, at its width.
-    text->setGeometry(8, 200, 441, 185);
-    text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    text->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
-    QFile explanation(QStringLiteral(":/plain/explanation.txt"));
-    if (explanation.open(QIODevice::ReadOnly))
-        text->setPlainText(QString::fromUtf8(explanation.readAll()));
-    text->setReadOnly(true);
-    text->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
-    auto* title = new QLabel(QStringLiteral("Velmora"), &window);
-    title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    title->setAutoFillBackground(true);
-    title->setPalette(QPalette(QColor(255, 192, 128)));
-    title->setGeometry(128, 0, 225, 25);
-
-    window.move(window.screen()->availableGeometry().center() - window.rect().center());
-    window.show();
-    text->setFocus();
+    QObject::connect(children.start, &QPushButton::clicked, timer, qOverload<>(&QTimer::start));
+    showCentred(window, *children.text);
     return QApplication::exec();
 }

@@ -53,6 +53,25 @@ const engines = {
   },
 };
 
+// The page and the plain page measured in turn, round after round, in alternating order, after a
+// first load of each that is not counted (the files in the system's cache for both).
+async function pairedRounds(measure) {
+  await measure(page);
+  await measure(plain);
+  const ours = [];
+  const floor = [];
+  const ratios = [];
+  for (let round = 0; round < rounds; ++round) {
+    const order = round % 2 ? [plain, page] : [page, plain];
+    const times = {};
+    for (const file of order) times[file] = await measure(file);
+    ours.push(times[page]);
+    floor.push(times[plain]);
+    ratios.push(times[page] / times[plain]);
+  }
+  return { ours, floor, ratios };
+}
+
 async function firstFrame(engine, file) {
   const tab = await engine.tab();
   await engine.early(tab, frameAfterShown);
@@ -96,20 +115,7 @@ async function mainThreadTimes() {
     await tab.addInitScript(frameAfterShown);
     const session = await browser.context.newCDPSession(tab);
     const mainThreadTime_ = (file) => mainThreadTime(tab, session, file);
-    await mainThreadTime_(page);
-    await mainThreadTime_(plain);
-    const ours = [];
-    const floor = [];
-    const ratios = [];
-    for (let round = 0; round < rounds; ++round) {
-      const order = round % 2 ? [plain, page] : [page, plain];
-      const times = {};
-      for (const file of order) times[file] = await mainThreadTime_(file);
-      ours.push(times[page]);
-      floor.push(times[plain]);
-      ratios.push(times[page] / times[plain]);
-    }
-    return { ours, floor, ratios };
+    return await pairedRounds(mainThreadTime_);
   } finally {
     await browser.close();
   }
@@ -119,21 +125,7 @@ async function startUp(name) {
   const engine = await engines[name]();
   const browser = engine.browser;
   try {
-    // A first load of each, not counted: the files in the system's cache for both.
-    await firstFrame(engine, page);
-    await firstFrame(engine, plain);
-    const ours = [];
-    const floor = [];
-    const ratios = [];
-    for (let round = 0; round < rounds; ++round) {
-      const order = round % 2 ? [plain, page] : [page, plain];
-      const times = {};
-      for (const file of order) times[file] = await firstFrame(engine, file);
-      ours.push(times[page]);
-      floor.push(times[plain]);
-      ratios.push(times[page] / times[plain]);
-    }
-    return { ours, floor, ratios };
+    return await pairedRounds((file) => firstFrame(engine, file));
   } finally {
     await browser.close();
   }
