@@ -5,8 +5,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 # Sets up, builds the benchmarks and runs them, and the Win32 one when the windows preset is built;
-# with --whole, then measures the whole process against the bare window under Xvfb (about three
-# minutes), and the Windows program under Wine next to the Linux one.
+# with --whole, then measures the whole process under Xvfb against the same window in plain Qt and
+# the bare windows (about three minutes), and the Windows program under Wine next to the Linux one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh bench
