@@ -59,8 +59,10 @@ int playRuns(FormWindow& window, int runs)
     }
     const long atEnd = peakResidentKiB();
     std::printf("runs %d peak_rss_after_10_kib %ld peak_rss_at_end_kib %ld\n", runs, afterFirst, atEnd);
-    // Flat: what the first runs reached is all the program ever needs.
-    return atEnd - afterFirst <= 512 ? 0 : 1;
+    // Flat: what the first runs reached is all the program ever needs. Asked only of runs beyond
+    // the first ten: within them the two readings are moments apart, and under valgrind the peak
+    // moves with the code it translates between them.
+    return runs <= 10 || atEnd - afterFirst <= 512 ? 0 : 1;
 }
 
 // Written through, so that the allocation is made and then lost.
