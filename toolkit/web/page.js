@@ -299,7 +299,7 @@ var LibraryVelmoraPage = {
     var picture = { canvas: document.createElement('canvas'), source: source, background: '', size: [0, 0],
       decoded: loaded };
     if (!loaded) {
-      VelmoraPage.pictures.push(early.decoded.then(function() {
+      VelmoraPage.pictures.push((early.decoded || VelmoraEarly.decoded(source)).then(function() {
         picture.decoded = true;
         VelmoraPage.drawPicture(picture);
       }));
