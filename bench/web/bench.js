@@ -29,16 +29,22 @@ const median = (values) => {
 const quantile = (values, q) => [...values].sort((a, b) => a - b)[Math.min(values.length - 1, Math.floor(q * values.length))];
 
 // The first frame after the page has shown its window: the frame after the mark has been painted.
+// Asked for as the mark is made, not when an observer hears of it: the browser tells observers
+// late, after other work of the page that the frame does not wait for.
 const frameAfterShown = () => {
-  new PerformanceObserver((list) => {
-    if (list.getEntries().some((entry) => entry.name === 'velmora-shown')) {
+  const mark = performance.mark.bind(performance);
+  performance.mark = (name, ...rest) => {
+    const entry = mark(name, ...rest);
+    if (name === 'velmora-shown' && !window.shownAt) {
+      window.shownAt = performance.now();
       requestAnimationFrame(() => setTimeout(() => {
         window.firstFrame = performance.now();
         // The same moment in a trace.
         console.timeStamp('velmora-first-frame');
       }, 0));
     }
-  }).observe({ entryTypes: ['mark'] });
+    return entry;
+  };
 };
 
 // A new tab of each engine: playwright's for Chromium, puppeteer's for Firefox.

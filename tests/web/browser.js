@@ -84,7 +84,11 @@ async function openPage(context, options = {}) {
     if (message.text().startsWith('Canvas2D: Multiple readback')) return;
     if (message.type() === 'error' || message.type() === 'warning') errors.push(message.text());
   });
-  if (options.clock) await page.clock.install({ time: 0 });
+  // Running until the window is shown: the program starts after the frame that first shows it.
+  if (options.clock) {
+    await page.clock.install({ time: 0 });
+    await page.clock.resume();
+  }
   await page.goto(options.url || pageUrl());
   await page.waitForSelector('html[data-state]', { state: 'attached' });
   // From here the fake clock moves only when a test moves it.

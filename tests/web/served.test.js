@@ -97,6 +97,8 @@ describe('the served folder', () => {
       .replace('<html lang="bg">', '<html lang="bg" data-version="2">'));
     makeFolder(page2, folder);
     assert.notEqual(version(), first);
+    // The clock running again: the program starts after the frame that first shows the window.
+    await page.clock.resume();
     await page.reload();
     assert.equal(await shown(), 'shown');
     assert.equal(await page.getAttribute('html', 'data-version'), '2');

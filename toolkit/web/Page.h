@@ -31,8 +31,8 @@ void velmora_page_add_picture(int index, std::uint32_t background, const char* n
 void velmora_page_add_drawn(int index, const char* name, const char* description);
 void velmora_page_place(int index, int left, int top, int width, int height);
 void velmora_page_set_visible(int index, int visible);
-/** Puts a control below those stacked before it. */
-void velmora_page_stack(int index);
+/** Puts a control right above the one stacked before it; the first right above the surface. */
+void velmora_page_stack(int index, int first);
 void velmora_page_focus(int index);
 /** The control with the focus, or -1. */
 int velmora_page_focused();

@@ -101,8 +101,9 @@ void PageDesktop::createChild(const desktop::NewChild& child)
     case ControlKind::Label:
         return;
     }
+    // Hidden until the host shows it, as the page makes it; one of the window at rest is as the host
+    // left it there.
     placeChild(child.index, child.place);
-    showChild(child.index, false);
 }
 
 void PageDesktop::placeChild(std::size_t index, const desktop::PixelRect& place)
@@ -117,8 +118,11 @@ void PageDesktop::showChild(std::size_t index, bool visible)
 
 void PageDesktop::stackChildren(const std::vector<std::size_t>& frontToBack)
 {
-    for (const std::size_t index : frontToBack)
-        velmora_page_stack(int(index));
+    bool first = true;
+    for (auto index = frontToBack.rbegin(); index != frontToBack.rend(); ++index) {
+        velmora_page_stack(int(*index), first);
+        first = false;
+    }
 }
 
 void PageDesktop::focusChild(std::size_t index)

@@ -100,14 +100,21 @@ var LibraryVelmoraPage = {
       if (name) element.setAttribute('aria-label', name);
       if (description) element.setAttribute('aria-description', description);
     },
+    // The control of the window at rest that the page's HTML holds for this one, if any.
+    atRest: function(index, tag) {
+      var element = VelmoraPage.root.querySelector('[data-index="' + index + '"]');
+      return element && element.tagName === tag ? element : null;
+    },
     add: function(index, element) {
-      element.dataset.index = index;
-      element.className = 'control';
-      element.hidden = true;
       element.addEventListener('focus', function() {
         if (!VelmoraPage.ended) _velmora_window_focused(VelmoraPage.desktop, index);
       });
       VelmoraPage.controls[index] = element;
+      // One of the window at rest stays where it is, as it is.
+      if (element.parentNode === VelmoraPage.root) return;
+      element.dataset.index = index;
+      element.className = 'control';
+      element.hidden = true;
       VelmoraPage.root.appendChild(element);
     },
     keyOf: function(event) {
@@ -169,6 +176,12 @@ var LibraryVelmoraPage = {
       context.imageSmoothingEnabled = ratio !== Math.round(ratio);
       context.drawImage(source, 0, 0, canvas.width, canvas.height);
     },
+    // The control with the focus, or -1.
+    focused: function() {
+      var element = document.activeElement;
+      if (!element || !element.dataset || element.dataset.index === undefined) return -1;
+      return VelmoraPage.controls[element.dataset.index] === element ? Number(element.dataset.index) : -1;
+    },
     stopTimers: function() {
       for (var index in VelmoraPage.timers) clearTimeout(VelmoraPage.timers[index]);
       VelmoraPage.timers = {};
@@ -185,22 +198,29 @@ var LibraryVelmoraPage = {
     var title = VelmoraPage.string(caption);
     document.querySelector('title').textContent = title;
     document.getElementById('velmora-heading').textContent = title;
-    var summary = document.createElement('meta');
-    summary.name = 'description';
-    summary.content = VelmoraPage.string(description);
-    document.head.appendChild(summary);
-    var link = document.createElement('link');
-    link.rel = 'icon';
-    link.type = 'image/x-icon';
-    link.href = VelmoraPage.dataUrl(VelmoraPage.bytes(icon, iconSize), 'image/x-icon');
-    document.head.appendChild(link);
+    // The page's HTML has them where its window at rest is there.
+    if (!document.querySelector('meta[name=description]')) {
+      var summary = document.createElement('meta');
+      summary.name = 'description';
+      summary.content = VelmoraPage.string(description);
+      document.head.appendChild(summary);
+    }
+    if (!document.querySelector('link[rel=icon]')) {
+      var link = document.createElement('link');
+      link.rel = 'icon';
+      link.type = 'image/x-icon';
+      link.href = VelmoraPage.dataUrl(VelmoraPage.bytes(icon, iconSize), 'image/x-icon');
+      document.head.appendChild(link);
+    }
 
     var root = document.getElementById('velmora');
     root.style.backgroundColor = VelmoraPage.colour(background);
     root.setAttribute('role', 'application');
     VelmoraPage.describe(root, title, VelmoraPage.string(description));
     var canvas = document.createElement('canvas');
-    root.appendChild(canvas);
+    // Over what the window at rest shows of the surface, until the surface is painted.
+    VelmoraPage.rest = root.querySelector('.velmora-static');
+    root.insertBefore(canvas, VelmoraPage.rest ? VelmoraPage.rest.nextSibling : root.firstChild);
     VelmoraPage.root = root;
     VelmoraPage.canvas = canvas;
     VelmoraPage.context = canvas.getContext('2d', { alpha: false });
@@ -261,9 +281,10 @@ var LibraryVelmoraPage = {
   },
 
   velmora_page_add_button: function(index, caption, background, name, description) {
-    var button = document.createElement('button');
+    var button = VelmoraPage.atRest(index, 'BUTTON') || document.createElement('button');
     button.type = 'button';
-    button.textContent = VelmoraPage.string(caption);
+    var text = VelmoraPage.string(caption);
+    if (button.textContent !== text) button.textContent = text;
     button.style.backgroundColor = VelmoraPage.colour(background);
     VelmoraPage.describe(button, VelmoraPage.string(name), VelmoraPage.string(description));
     // A press by mouse, touch, pen, the space bar or a screen reader; Enter is the host's.
@@ -274,16 +295,22 @@ var LibraryVelmoraPage = {
   },
 
   velmora_page_add_text: function(index, text, background, name, description, readOnly, vertical, horizontal, wrap) {
-    var box = document.createElement('textarea');
+    var box = VelmoraPage.atRest(index, 'TEXTAREA');
+    // One at rest keeps its text, its caret and how far it was scrolled.
+    var atRest = !!box;
+    if (!atRest) box = document.createElement('textarea');
     box.readOnly = !!readOnly;
     box.spellcheck = false;
     box.wrap = wrap ? 'soft' : 'off';
     box.style.backgroundColor = VelmoraPage.colour(background);
     box.style.overflowY = vertical ? 'scroll' : 'hidden';
     box.style.overflowX = horizontal ? 'scroll' : 'hidden';
-    box.value = VelmoraPage.string(text);
-    // Shown from its first line, the caret at its start.
-    box.setSelectionRange(0, 0);
+    var value = VelmoraPage.string(text);
+    if (!atRest || box.value !== value) {
+      box.value = value;
+      // Shown from its first line, the caret at its start.
+      box.setSelectionRange(0, 0);
+    }
     VelmoraPage.describe(box, VelmoraPage.string(name), VelmoraPage.string(description));
     VelmoraPage.add(index, box);
   },
@@ -349,22 +376,25 @@ var LibraryVelmoraPage = {
     if (element && element.hidden !== !visible) element.hidden = !visible;
   },
 
-  velmora_page_stack: function(index) {
-    // Right above the surface, so below every control stacked before it.
-    VelmoraPage.root.insertBefore(VelmoraPage.controls[index], VelmoraPage.canvas.nextSibling);
+  velmora_page_stack: function(index, first) {
+    // Right above the one before it, the first right above the surface; one already there is left
+    // alone, so that a control of the window at rest keeps its focus and its scrolling.
+    var below = first ? VelmoraPage.canvas : VelmoraPage.stacked;
+    var element = VelmoraPage.controls[index];
+    if (below.nextElementSibling !== element) VelmoraPage.root.insertBefore(element, below.nextSibling);
+    VelmoraPage.stacked = element;
   },
 
   velmora_page_focus: function(index) {
     var element = VelmoraPage.controls[index];
-    // Kept for the window's first showing, until which nothing in it can take the focus.
+    // Kept for the window's first showing: until then the focus stays where it is, out of the window
+    // or where it went in the window at rest.
     VelmoraPage.wantedFocus = index;
-    if (element && !VelmoraPage.root.hidden) element.focus({ preventScroll: true });
+    if (element && VelmoraPage.fontReady && !VelmoraPage.root.hidden) element.focus({ preventScroll: true });
   },
 
   velmora_page_focused: function() {
-    var element = document.activeElement;
-    if (!element || !element.dataset || element.dataset.index === undefined) return -1;
-    return VelmoraPage.controls[element.dataset.index] === element ? Number(element.dataset.index) : -1;
+    return VelmoraPage.focused();
   },
 
   velmora_page_timer_set: function(index, delay) {
@@ -459,10 +489,22 @@ var LibraryVelmoraPage = {
       addEventListener('resize', VelmoraPage.relayout);
       VelmoraPage.watchRatio();
       root.hidden = false;
+      if (VelmoraPage.rest) root.removeChild(VelmoraPage.rest);
+      VelmoraPage.rest = null;
+      // Where the focus went in the window at rest, the host is told; else it goes where the host wants it.
+      var focused = VelmoraPage.focused();
       var focus = VelmoraPage.controls[VelmoraPage.wantedFocus];
-      if (focus && document.activeElement !== focus) focus.focus({ preventScroll: true });
+      if (VelmoraEarly.shown && focused >= 0 && focused !== VelmoraPage.wantedFocus) {
+        _velmora_window_focused(VelmoraPage.desktop, focused);
+      } else if (focus && document.activeElement !== focus) {
+        focus.focus({ preventScroll: true });
+      }
       document.documentElement.dataset.state = 'shown';
-      if (performance.mark) performance.mark('velmora-shown');
+      if (performance.mark && !VelmoraEarly.shown) performance.mark('velmora-shown');
+      // What was pressed before the program had the window.
+      VelmoraEarly.pressed.splice(0).forEach(function(index) {
+        if (!VelmoraPage.ended) _velmora_window_click(VelmoraPage.desktop, index);
+      });
     };
     // Mostly they are by now, loaded while the program was compiled: the window then shows in the
     // frame after the one it was built in, its pictures decoded as that frame is drawn.
