@@ -437,12 +437,17 @@ def measure_web(args):
         out = node_output([os.path.join(ROOT, "bench", "web", "bench.js"), build],
                           dict(env, VELMORA_BENCH_ROUNDS=str(args.rounds), VELMORA_BENCH_TICKS="0"), 3600)
         for line in out.splitlines():
-            match = re.match(r"first complete frame, (\w+), .*velmora.html median ([\d.]+) ms.*plain page ([\d.]+) ms"
+            match = re.match(r"first complete frame( against the plain page with its own font first)?, (\w+), "
+                             r".*velmora.html median ([\d.]+) ms.*plain page ([\d.]+) ms"
                              r".*ratio median ([\d.]+), quartiles ([\d.]+)-([\d.]+)", line)
             if match:
-                engine, ours, plain, median, q1, q3 = match.groups()
-                rows.append((f"start-up to first frame, {engine}", f"{ours} ms", f"plain.html {plain} ms", ""))
-                rows.append(("  ratio to plain.html", f"median {median}", f"quartiles {q1}-{q3}", "<= 1.10"))
+                own_font, engine, ours, plain, median, q1, q3 = match.groups()
+                floor = "plain.html, its own font first" if own_font else "plain.html"
+                if not own_font:
+                    rows.append((f"start-up to first frame, {engine}", f"{ours} ms", f"{floor} {plain} ms", ""))
+                else:
+                    rows.append((f"  {floor}", "", f"{plain} ms", ""))
+                rows.append((f"  ratio to {floor}", f"median {median}", f"quartiles {q1}-{q3}", "<= 1.10"))
             match = re.match(r"main thread's CPU from the parse to the first complete frame, Chromium, .*velmora.html median ([\d.]+) ms"
                              r".*plain page ([\d.]+) ms.*ratio median ([\d.]+), quartiles ([\d.]+)-([\d.]+)", line)
             if match:

@@ -3,7 +3,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // node bench.js BUILD-DIR: the page's size; navigation to the first complete frame in headless
-// Chromium and Firefox from file://, against the plain page, in paired rounds of alternating
+// Chromium and Firefox from file://, against the plain page and against it with its own web font
+// first, in paired rounds of alternating
 // order, and in Chromium the CPU time of the page's main thread to that frame, from a trace, in
 // paired rounds of their own (VELMORA_BENCH_TRACE=0 leaves that out); a tick with its repaint in the page's binding, at device pixel ratios 1 and 2
 // (VELMORA_BENCH_TICKS=0 leaves that out); and with VELMORA_BENCH_RUN=1, a whole run on the real
@@ -11,6 +12,7 @@
 'use strict';
 
 const fs = require('node:fs');
+const os = require('node:os');
 const path = require('node:path');
 const zlib = require('node:zlib');
 const { pathToFileURL } = require('node:url');
@@ -19,6 +21,12 @@ const { launchChromium, launchFirefox } = require('../../tests/web/browser');
 const build = process.argv[2] || 'build-web';
 const page = process.env.VELMORA_BENCH_PAGE || path.resolve(build, 'app', 'velmora.html');
 const plain = path.resolve(build, 'bench', 'web', 'plain.html');
+// The same plain page with its own web font first, ahead of the system's font of the window font's name.
+const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'velmora-bench-'));
+process.on('exit', () => fs.rmSync(scratch, { recursive: true, force: true }));
+const plainOwnFont = path.join(scratch, 'plain-own-font.html');
+fs.writeFileSync(plainOwnFont, fs.readFileSync(plain, 'utf8')
+  .replaceAll('"Times New Roman", "Velmora window font"', '"Velmora window font", "Times New Roman"'));
 const rounds = Number(process.env.VELMORA_BENCH_ROUNDS || 31);
 
 const median = (values) => {
@@ -59,21 +67,21 @@ const engines = {
   },
 };
 
-// The page and the plain page measured in turn, round after round, in alternating order, after a
+// The page and a plain page measured in turn, round after round, in alternating order, after a
 // first load of each that is not counted (the files in the system's cache for both).
-async function pairedRounds(measure) {
+async function pairedRounds(measure, against = plain) {
   await measure(page);
-  await measure(plain);
+  await measure(against);
   const ours = [];
   const floor = [];
   const ratios = [];
   for (let round = 0; round < rounds; ++round) {
-    const order = round % 2 ? [plain, page] : [page, plain];
+    const order = round % 2 ? [against, page] : [page, against];
     const times = {};
     for (const file of order) times[file] = await measure(file);
     ours.push(times[page]);
-    floor.push(times[plain]);
-    ratios.push(times[page] / times[plain]);
+    floor.push(times[against]);
+    ratios.push(times[page] / times[against]);
   }
   return { ours, floor, ratios };
 }
@@ -127,11 +135,11 @@ async function mainThreadTimes() {
   }
 }
 
-async function startUp(name) {
+async function startUp(name, floor) {
   const engine = await engines[name]();
   const browser = engine.browser;
   try {
-    return await pairedRounds((file) => firstFrame(engine, file));
+    return await pairedRounds((file) => firstFrame(engine, file), floor);
   } finally {
     await browser.close();
   }
@@ -228,12 +236,14 @@ async function runLength(engine) {
   const gzipped = zlib.gzipSync(bytes, { level: 9 }).length;
   console.log(`velmora.html: ${bytes.length} bytes (${(bytes.length / 1024).toFixed(1)} KiB), gzipped ${gzipped} bytes (${(gzipped / 1024).toFixed(1)} KiB)`);
   for (const engine of (process.env.VELMORA_BENCH_ENGINES ?? 'Chromium,Firefox').split(',').filter(Boolean)) {
-    const { ours, floor, ratios } = await startUp(engine);
-    const f = (v) => v.toFixed(1);
-    console.log(`first complete frame, ${engine}, ${rounds} paired rounds: velmora.html median ${f(median(ours))} ms ` +
-      `(quartiles ${f(quantile(ours, 0.25))}-${f(quantile(ours, 0.75))}), plain page ${f(median(floor))} ms ` +
-      `(${f(quantile(floor, 0.25))}-${f(quantile(floor, 0.75))}); ratio median ${median(ratios).toFixed(2)}, ` +
-      `quartiles ${quantile(ratios, 0.25).toFixed(2)}-${quantile(ratios, 0.75).toFixed(2)}`);
+    for (const [against, file] of [['', plain], [' against the plain page with its own font first', plainOwnFont]]) {
+      const { ours, floor, ratios } = await startUp(engine, file);
+      const f = (v) => v.toFixed(1);
+      console.log(`first complete frame${against}, ${engine}, ${rounds} paired rounds: velmora.html median ${f(median(ours))} ms ` +
+        `(quartiles ${f(quantile(ours, 0.25))}-${f(quantile(ours, 0.75))}), plain page ${f(median(floor))} ms ` +
+        `(${f(quantile(floor, 0.25))}-${f(quantile(floor, 0.75))}); ratio median ${median(ratios).toFixed(2)}, ` +
+        `quartiles ${quantile(ratios, 0.25).toFixed(2)}-${quantile(ratios, 0.75).toFixed(2)}`);
+    }
   }
   if (process.env.VELMORA_BENCH_TRACE !== '0') {
     const { ours, floor, ratios } = await mainThreadTimes();

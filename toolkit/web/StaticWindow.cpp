@@ -10,7 +10,6 @@
 
 #include <emscripten/emscripten.h>
 
-#include <cstdlib>
 #include <map>
 #include <span>
 
@@ -18,19 +17,19 @@ namespace velmora::toolkit::web {
 
 namespace {
 
-// The build's own decoder, in Node.js: a code page's text to UTF-8, or -1 where it is not valid.
+// The build's own decoder, in Node.js: a code page's text as UTF-8 into `out` where it fits; its
+// length in bytes, or -1 where it is not valid.
 // NOLINTBEGIN
-EM_JS(int, velmora_static_decode, (const unsigned char* bytes, int size, const char* encoding, char** out), {
+EM_JS(int, velmora_static_decode, (const unsigned char* bytes, int size, const char* encoding, char* out, int outSize), {
+    var name = new TextDecoder().decode(HEAPU8.subarray(encoding, HEAPU8.indexOf(0, encoding)));
     try {
-        var text = new TextDecoder(UTF8ToString(encoding), { fatal: true }).decode(HEAPU8.subarray(bytes, bytes + size));
+        var text = new TextDecoder(name, { fatal: true }).decode(HEAPU8.subarray(bytes, bytes + size));
     } catch (error) {
         return -1;
     }
-    var length = lengthBytesUTF8(text);
-    var buffer = _malloc(length + 1);
-    stringToUTF8(text, buffer, length + 1);
-    HEAPU32[out >> 2] = buffer;
-    return length;
+    var encoded = new TextEncoder().encode(text);
+    if (encoded.length <= outSize) HEAPU8.set(encoded, out);
+    return encoded.length;
 });
 // NOLINTEND
 
@@ -187,12 +186,13 @@ public:
         const auto bytes = embeddedFile(file);
         if (bytes.empty())
             return std::nullopt;
-        char* decoded = nullptr;
-        const int length = velmora_static_decode(bytes.data(), int(bytes.size()), encoding.c_str(), &decoded);
-        if (length < 0)
+        // UTF-8 takes at most three bytes for a character of a code page.
+        std::string text(bytes.size() * 3, '\0');
+        const int length = velmora_static_decode(
+            bytes.data(), int(bytes.size()), encoding.c_str(), text.data(), int(text.size()));
+        if (length < 0 || std::size_t(length) > text.size())
             return std::nullopt;
-        std::string text(decoded, std::size_t(length));
-        std::free(decoded);
+        text.resize(std::size_t(length));
         return text;
     }
 
