@@ -20,6 +20,7 @@ namespace {
 // The build's own decoder, in Node.js: a code page's text as UTF-8 into `out` where it fits; its
 // length in bytes, or -1 where it is not valid.
 // NOLINTBEGIN
+// clang-format off
 EM_JS(int, velmora_static_decode, (const unsigned char* bytes, int size, const char* encoding, char* out, int outSize), {
     var name = new TextDecoder().decode(HEAPU8.subarray(encoding, HEAPU8.indexOf(0, encoding)));
     try {
@@ -31,6 +32,7 @@ EM_JS(int, velmora_static_decode, (const unsigned char* bytes, int size, const c
     if (encoded.length <= outSize) HEAPU8.set(encoded, out);
     return encoded.length;
 });
+// clang-format on
 // NOLINTEND
 
 // The web font's own name, which the page's HTML gives it, after the system's font of the name.
@@ -151,15 +153,16 @@ public:
         out.head = "<title>" + escaped(window_->caption) + "</title>\n<meta name=\"description\" content=\""
             + escaped(window_->accessibleDescription) + "\">\n";
         if (!icon.empty())
-            out.head += "<link rel=\"icon\" type=\"image/x-icon\" href=\"data:image/x-icon;base64," + base64(icon) + "\">\n";
-        out.head += "<style>\n#velmora { background-color: " + css(window_->backColour) + "; font-size: "
-            + std::to_string(fontPixels_) + "px; font-family: \"" + window_->font.family + "\", \"" + fallbackFamily
-            + "\", serif; }\n" + styles_ + "</style>";
+            out.head
+                += "<link rel=\"icon\" type=\"image/x-icon\" href=\"data:image/x-icon;base64," + base64(icon) + "\">\n";
+        out.head += "<style>\n#velmora { background-color: " + css(window_->backColour)
+            + "; font-size: " + std::to_string(fontPixels_) + "px; font-family: \"" + window_->font.family + "\", \""
+            + fallbackFamily + "\", serif; }\n" + styles_ + "</style>";
         out.body = "<div id=\"velmora\" hidden role=\"application\""
             + named(window_->caption, window_->accessibleDescription) + " data-velmora-static=\""
-            + std::to_string(client_.width) + " " + std::to_string(client_.height) + " "
-            + std::to_string(fontPixels_) + " " + (focus_ ? std::to_string(*focus_) : "-1")
-            + "\">\n<div class=\"velmora-static\">" + surface_ + "</div>\n";
+            + std::to_string(client_.width) + " " + std::to_string(client_.height) + " " + std::to_string(fontPixels_)
+            + " " + (focus_ ? std::to_string(*focus_) : "-1") + "\">\n<div class=\"velmora-static\">" + surface_
+            + "</div>\n";
         for (const std::size_t index : backToFront_) {
             const auto child = children_.find(index);
             if (child == children_.end())
@@ -188,8 +191,8 @@ public:
             return std::nullopt;
         // UTF-8 takes at most three bytes for a character of a code page.
         std::string text(bytes.size() * 3, '\0');
-        const int length = velmora_static_decode(
-            bytes.data(), int(bytes.size()), encoding.c_str(), text.data(), int(text.size()));
+        const int length
+            = velmora_static_decode(bytes.data(), int(bytes.size()), encoding.c_str(), text.data(), int(text.size()));
         if (length < 0 || std::size_t(length) > text.size())
             return std::nullopt;
         text.resize(std::size_t(length));
@@ -203,8 +206,8 @@ public:
         Child made { .start = {}, .rest = {}, .place = child.place };
         const std::string index = " class=\"control\" data-index=\"" + std::to_string(child.index) + "\"";
         const std::string common = index + named(accessible.name, accessible.description);
-        const std::string rule = "#velmora [data-index=\"" + std::to_string(child.index) + "\"] { background-color: "
-            + css(child.background);
+        const std::string rule = "#velmora [data-index=\"" + std::to_string(child.index)
+            + "\"] { background-color: " + css(child.background);
         switch (control.kind) {
         case ControlKind::PushButton:
             made.start = "<button type=\"button\"" + common;
