@@ -3,12 +3,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The window at rest, shown from the page's HTML before its program runs: what the program then
-// shows, pixel for pixel, and nothing pressed in it lost.
+// shows, pixel for pixel, and nothing pressed in it lost, in Chromium and in Firefox.
 'use strict';
 
 const { describe, it } = require('node:test');
 const assert = require('node:assert/strict');
-const { launchChromium, pageUrl } = require('./browser');
+const { launchChromium, launchFirefox, pageUrl } = require('./browser');
 
 // The page's program held back until the test lets it run.
 const holdProgram = () => {
@@ -110,6 +110,36 @@ describe('the window at rest before its program runs', () => {
       assert.deepEqual(errors, []);
     } finally {
       await browser.close();
+    }
+  });
+});
+
+describe('the window at rest before its program runs, in Firefox', () => {
+  it('looks as the program\'s window does, and keeps a press of Start for the program', async () => {
+    const firefox = await launchFirefox();
+    try {
+      const page = await firefox.browser.newPage();
+      await page.setViewport({ width: 640, height: 480 });
+      const errors = [];
+      page.on('pageerror', (error) => errors.push(error.message));
+      await page.evaluateOnNewDocument(holdProgram);
+      await page.goto(pageUrl());
+      await page.waitForFunction(() => window.letProgramRun && !document.getElementById('velmora').hidden);
+      const before = Buffer.from(await page.screenshot());
+      await page.click('#velmora button');
+      await page.evaluate(() => document.querySelector('#velmora textarea').focus());
+      await page.evaluate(() => window.letProgramRun());
+      await page.waitForSelector('html[data-state=shown]');
+      assert.equal(await page.$eval('#velmora-status', (status) => status.textContent), 'Анимацията започна.');
+      // Beside the band that the circle of the press's run crosses, the same pixels.
+      const after = Buffer.from(await page.screenshot());
+      assert.equal(await differing(page, before, after, await page.evaluate(() => {
+        const box = document.querySelector('#velmora').getBoundingClientRect();
+        return [Math.round(box.left), Math.round(box.top + 25), Math.round(box.width), 119];
+      })), 0);
+      assert.deepEqual(errors, []);
+    } finally {
+      await firefox.close();
     }
   });
 });
