@@ -37,6 +37,8 @@ const features = [
   { key: 'css.properties.user-select', name: '`user-select`', prefixes: ['-webkit-'] },
   { key: 'css.properties.touch-action.manipulation', name: '`touch-action: manipulation`' },
   { key: 'css.properties.box-shadow', name: '`box-shadow` (the edges)' },
+  { key: 'html.elements.template', name: '`<template>` (the program until the window at rest is shown)' },
+  { key: 'javascript.builtins.Math.trunc', name: '`Math.trunc`' },
   { key: 'api.queueMicrotask', name: '`queueMicrotask`', without: 'a promise' },
   { key: 'api.HTMLImageElement.decode', name: '`HTMLImageElement.decode`', without: 'the picture\'s load' },
   { key: 'api.MediaQueryList.EventTarget_inheritance', name: '`MediaQueryList.addEventListener`',
@@ -47,6 +49,9 @@ const features = [
   { key: 'api.HTMLDialogElement.showModal', name: '`<dialog>` with `showModal`', without: 'a box of the page\'s own' },
   { key: 'api.HTMLElement.inert', name: '`inert`', without: 'the dialog\'s or the page\'s own modality' },
   { key: 'javascript.builtins.Uint8Array.fromBase64', name: '`Uint8Array.fromBase64`', without: '`atob`' },
+  { key: 'css.properties.image-rendering.pixelated', name: '`image-rendering: pixelated`',
+    without: 'the picture at rest smoothed until the program draws it' },
+  { key: 'api.Element.closest', name: '`Element.closest`', without: 'no press kept before the program runs' },
 ];
 
 // binaryen's names of the WebAssembly features past the first version, and MDN's.
