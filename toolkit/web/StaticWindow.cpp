@@ -121,6 +121,21 @@ std::string place(const desktop::PixelRect& box)
         + std::to_string(box.width) + " " + std::to_string(box.height) + "\"";
 }
 
+// A CSS string's content, which cannot end the string or the style sheet.
+std::string cssString(const std::string& text)
+{
+    std::string out;
+    for (const char c : text) {
+        if (c == '"' || c == '\\')
+            out += '\\';
+        if (c == '<')
+            out += "\\3c ";
+        else
+            out += c;
+    }
+    return out;
+}
+
 std::string named(const std::string& name, const std::string& description)
 {
     std::string out;
@@ -156,8 +171,8 @@ public:
             out.head
                 += "<link rel=\"icon\" type=\"image/x-icon\" href=\"data:image/x-icon;base64," + base64(icon) + "\">\n";
         out.head += "<style>\n#velmora { background-color: " + css(window_->backColour)
-            + "; font-size: " + std::to_string(fontPixels_) + "px; font-family: \"" + window_->font.family + "\", \""
-            + fallbackFamily + "\", serif; }\n" + styles_ + "</style>";
+            + "; font-size: " + std::to_string(fontPixels_) + "px; font-family: \"" + cssString(window_->font.family)
+            + "\", \"" + fallbackFamily + "\", serif; }\n" + styles_ + "</style>";
         out.body = "<div id=\"velmora\" hidden role=\"application\""
             + named(window_->caption, window_->accessibleDescription) + " data-velmora-static=\""
             + std::to_string(client_.width) + " " + std::to_string(client_.height) + " " + std::to_string(fontPixels_)
