@@ -43,6 +43,29 @@ def failures(log):
     return found
 
 
+def failed_output(log, failed, lines=80):
+    """What ctest printed of a failed test (preset folder/name, as listed), its last lines: the log
+    stays in the root that CI removes, so the report carries it."""
+    project, name = failed.split("/", 1)
+    found, block, here = [], None, False
+    for line in log.splitlines():
+        started = re.match(r"Test project /src/(\S+)", line)
+        if started:
+            here, block = started.group(1) == project, None
+        if not here:
+            continue
+        if re.match(rf"(\d+/\d+ )?\s*Test\s+#\d+: {re.escape(name)} \.+\*\*\*", line.strip()):
+            block = []
+            found.append(block)
+            continue
+        if block is not None:
+            if re.match(r"\s*(\d+/\d+ )?Test\s+#\d+: |\s*Start\s+\d+: ", line):
+                block = None
+            else:
+                block.append(line)
+    return "\n".join(found[-1][-lines:]) if found else ""
+
+
 class FailureListing(unittest.TestCase):
     def test_names_each_failed_test_with_its_build(self):
         log = ("Test project /src/build\n 1/2 Test #1: a ...\nThe following tests FAILED:\n"
@@ -50,6 +73,20 @@ class FailureListing(unittest.TestCase):
                "Test project /src/build-windows\nThe following tests FAILED:\n\t  3 - windows_Window (Failed)\n")
         self.assertEqual(failures(log), ["build/wayland_WaylandOnly", "build/screen_test_scale2",
                                          "build-windows/windows_Window"])
+
+    def test_carries_what_a_failed_test_printed(self):
+        log = ("Test project /src/build-windows\n"
+               "    Test #31: windows_behaviour_Behaviour ......***Failed  150.1 sec\nFAIL: in 64-bit\n"
+               "Test project /src/build-windows-x86\n"
+               "      Start 31: windows_behaviour_Behaviour\n"
+               "    Test #31: windows_behaviour_Behaviour ......***Failed  150.1 sec\n"
+               "FAIL: test_every_row [restart]\nAssertionError: no run started\n"
+               "      Start 32: windows_planting\n"
+               "32/42 Test #32: windows_planting ....   Passed   30.41 sec\n")
+        self.assertEqual(failed_output(log, "build-windows-x86/windows_behaviour_Behaviour"),
+                         "FAIL: test_every_row [restart]\nAssertionError: no run started")
+        self.assertEqual(failed_output(log, "build-windows/windows_behaviour_Behaviour"), "FAIL: in 64-bit")
+        self.assertEqual(failed_output(log, "build-windows-x86/windows_planting"), "")
 
     def test_finds_none_in_a_passing_run(self):
         self.assertEqual(failures("Test project /src/build\n100% tests passed, 0 tests failed out of 57\n"), [])
@@ -92,7 +129,9 @@ class OtherRelease(FreshDebianTestCase):
             text = log.read()
         summary = re.findall(r"^(?:Test project .*|\d+% tests passed.*|Total Test time.*)$", text, re.M)
         print(f"{self.suite}: {time.monotonic() - started:.0f} s; log in {log_path}", *summary, sep="\n")
-        self.assertEqual(failures(text), [], f"on {self.suite}, see {log_path}")
+        failed = failures(text)
+        printed = "".join(f"\n--- {name} ---\n{failed_output(text, name)}" for name in failed)
+        self.assertEqual(failed, [], f"on {self.suite}, see {log_path}{printed}")
         self.assertEqual(result.returncode, 0, f"on {self.suite}, see {log_path}:\n{text[-3000:]}")
 
 
