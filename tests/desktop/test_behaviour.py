@@ -266,9 +266,19 @@ class Behaviour(DesktopTestCase):
             shot = driver.screenshot()
             time.sleep(0.5)
             self.assertEqual(driver.screenshot().pixels, shot.pixels, "the window changed after the error")
-        box = driver.windows()[-1]
-        self.desktop.run("xdotool", "windowactivate", "--sync", box, check=False)
-        self.desktop.run("xdotool", "key", "Return")
+        box = next(w for w in reversed(driver.windows()) if w != getattr(driver, "window", None))
+        # Return once the box is the active window. Wine may make it so for its own input a moment
+        # after the window manager has, and drop a key sent in between: pressed again while the
+        # box is there, a few times: a box that takes no Return fails below.
+        for _ in range(5):
+            self.desktop.run("xdotool", "windowactivate", "--sync", box, check=False)
+            self.desktop.run("xdotool", "key", "Return")
+            try:
+                driver.process.wait(2)
+                break
+            except subprocess.TimeoutExpired:
+                if box not in driver.windows():
+                    break
         status = driver.finish()
         lines = driver.process.stderr.read().decode().strip().splitlines()
         errors = [line for line in lines if line.startswith("Velmora:")]
