@@ -192,7 +192,7 @@ class Velmora:
         if wrapper:
             self.pid = int(wait_for(lambda: subprocess.run(["pgrep", "-P", str(self.process.pid)], capture_output=True,
                                                            text=True).stdout.split(), what="the program")[0])
-        # Only a hang reaches this: a program under strace, on a busy machine, takes its time.
+        # Only a hang reaches this; a program under strace has been seen to stall past 30 s once.
         self.window = wait_for(self._find, timeout=120, what="the Velmora window")
         wait_for(lambda: "IsViewable" in desktop.run("xwininfo", "-id", self.window), what="the window to map")
         self.scale = desktop.dpi / 96 if WINE else float(env.get("QT_SCALE_FACTOR", "1"))
