@@ -236,7 +236,11 @@ async function runLength(engine) {
   const gzipped = zlib.gzipSync(bytes, { level: 9 }).length;
   console.log(`velmora.html: ${bytes.length} bytes (${(bytes.length / 1024).toFixed(1)} KiB), gzipped ${gzipped} bytes (${(gzipped / 1024).toFixed(1)} KiB)`);
   for (const engine of (process.env.VELMORA_BENCH_ENGINES ?? 'Chromium,Firefox').split(',').filter(Boolean)) {
-    for (const [against, file] of [['', plain], [' against the plain page with its own font first', plainOwnFont]]) {
+    // VELMORA_BENCH_AGAINST=FILE: against another build of the page in place of the plain pages.
+    const floors = process.env.VELMORA_BENCH_AGAINST
+      ? [[` against ${process.env.VELMORA_BENCH_AGAINST}`, path.resolve(process.env.VELMORA_BENCH_AGAINST)]]
+      : [['', plain], [' against the plain page with its own font first', plainOwnFont]];
+    for (const [against, file] of floors) {
       const { ours, floor, ratios } = await startUp(engine, file);
       const f = (v) => v.toFixed(1);
       console.log(`first complete frame${against}, ${engine}, ${rounds} paired rounds: velmora.html median ${f(median(ours))} ms ` +
