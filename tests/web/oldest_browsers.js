@@ -37,7 +37,6 @@ const features = [
   { key: 'css.properties.user-select', name: '`user-select`', prefixes: ['-webkit-'] },
   { key: 'css.properties.touch-action.manipulation', name: '`touch-action: manipulation`' },
   { key: 'css.properties.box-shadow', name: '`box-shadow` (the edges)' },
-  { key: 'html.elements.template', name: '`<template>` (the program until the window at rest is shown)' },
   { key: 'javascript.builtins.Math.trunc', name: '`Math.trunc`' },
   { key: 'api.queueMicrotask', name: '`queueMicrotask`', without: 'a promise' },
   { key: 'api.HTMLImageElement.decode', name: '`HTMLImageElement.decode`', without: 'the picture\'s load' },

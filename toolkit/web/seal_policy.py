@@ -13,7 +13,7 @@ import hashlib
 import re
 import sys
 
-SCRIPTS = re.compile(r"<script>(.*?)</script>", re.DOTALL)
+SCRIPTS = re.compile(r"<script(?: type=\"text/plain\" id=\"velmora-program\")?>(.*?)</script>", re.DOTALL)
 POLICY = re.compile(r'(<meta http-equiv="Content-Security-Policy" content="[^"]*script-src )([^;"]*)')
 
 
