@@ -100,21 +100,6 @@ std::string escapedText(const std::string& text)
     }
 }
 
-std::string base64(std::span<const unsigned char> bytes)
-{
-    static constexpr char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    for (std::size_t i = 0; i < bytes.size(); i += 3) {
-        const unsigned value = unsigned(bytes[i]) << 16 | (i + 1 < bytes.size() ? unsigned(bytes[i + 1]) << 8 : 0U)
-            | (i + 2 < bytes.size() ? unsigned(bytes[i + 2]) : 0U);
-        out += digits[(value >> 18) & 63];
-        out += digits[(value >> 12) & 63];
-        out += i + 1 < bytes.size() ? digits[(value >> 6) & 63] : '=';
-        out += i + 2 < bytes.size() ? digits[value & 63] : '=';
-    }
-    return out;
-}
-
 std::string place(const desktop::PixelRect& box)
 {
     return " data-velmora-place=\"" + std::to_string(box.left) + " " + std::to_string(box.top) + " "
@@ -164,12 +149,10 @@ public:
         if (!plain_ || host_.ended())
             return {};
         StaticWindow out;
-        const auto icon = embeddedFile(window_->icon);
+        // No icon: the program gives the tab its icon when it starts, after the first frame, which in
+        // Firefox would otherwise wait for the browser's own handling of the link.
         out.head = "<title>" + escaped(window_->caption) + "</title>\n<meta name=\"description\" content=\""
             + escaped(window_->accessibleDescription) + "\">\n";
-        if (!icon.empty())
-            out.head
-                += "<link rel=\"icon\" type=\"image/x-icon\" href=\"data:image/x-icon;base64," + base64(icon) + "\">\n";
         out.head += "<style>\n#velmora { background-color: " + css(window_->backColour)
             + "; font-size: " + std::to_string(fontPixels_) + "px; font-family: \"" + cssString(window_->font.family)
             + "\", \"" + fallbackFamily + "\", serif; }\n" + styles_ + "</style>";

@@ -9,6 +9,7 @@ as index.html, which names its web app manifest and keeps itself with a service 
 manifest; the worker, whose version is a digest of what it keeps; and the icons (NAME-SIZE.png or
 .svg)."""
 
+import base64
 import hashlib
 import html
 import json
@@ -83,7 +84,15 @@ def main(page, folder, name, description, theme, *icons):
     if not policy.search(text):
         sys.exit("make_served: the page has no policy of its own")
     text = policy.sub(lambda match: match.group(1) + POLICY + match.group(2), text, count=1)
-    text = text.replace("</title>\n", "</title>\n<link rel=\"manifest\" href=\"velmora.webmanifest\">\n"
+    # The icon in the head from the start: a served page without one when it has loaded is one that
+    # the browser asks the server's /favicon.ico for.
+    scalable = [icon for icon in icons if icon.endswith(".svg")]
+    if not scalable:
+        sys.exit("make_served: no scalable icon for the page's head")
+    with open(scalable[0], "rb") as file:
+        link = ('<link rel="icon" type="image/svg+xml" href="data:image/svg+xml;base64,'
+                + base64.b64encode(file.read()).decode("ascii") + '">\n')
+    text = text.replace("</title>\n", "</title>\n" + link + "<link rel=\"manifest\" href=\"velmora.webmanifest\">\n"
                         f"<meta name=\"theme-color\" content=\"{html.escape(theme)}\">\n", 1)
     text = sealed(text.replace("</body>", REGISTRATION + "</body>", 1))
 
