@@ -129,7 +129,7 @@ async function mainThreadTimes() {
     await tab.addInitScript(frameAfterShown);
     const session = await browser.context.newCDPSession(tab);
     const mainThreadTime_ = (file) => mainThreadTime(tab, session, file);
-    return await pairedRounds(mainThreadTime_);
+    return await pairedRounds(mainThreadTime_, process.env.VELMORA_BENCH_AGAINST ? path.resolve(process.env.VELMORA_BENCH_AGAINST) : plain);
   } finally {
     await browser.close();
   }
