@@ -82,6 +82,8 @@ const cases = [
   { what: 'the program refused to compile, as by a policy', init: `WebAssembly.Module = function() {
       throw new WebAssembly.CompileError('refused by the page\\'s policy'); };`, missing: /WebAssembly.*refused/s },
   { what: 'no TextEncoder', init: 'delete window.TextEncoder;', missing: /TextEncoder/ },
+  { what: 'no DecompressionStream, for the module gzipped in the page', init: 'delete window.DecompressionStream;',
+    missing: /DecompressionStream/ },
   { what: 'a program that does not start', init: `Object.defineProperty(window, 'Module', { set() {
       throw new Error('blocked'); }, get() { return undefined; } });`, missing: /не се стартира/ },
 ];

@@ -27,6 +27,9 @@ const features = [
   { key: 'javascript.builtins.Promise', name: '`Promise`' },
   { key: 'api.TextDecoder.fatal', name: '`TextDecoder` with `fatal`' },
   { key: 'api.TextEncoder.TextEncoder', name: '`TextEncoder`' },
+  { key: 'api.DecompressionStream.DecompressionStream.gzip', name: '`DecompressionStream` with gzip (the module)' },
+  { key: 'api.Response.body', name: '`Response.body`' },
+  { key: 'api.ReadableStream.pipeThrough', name: '`ReadableStream.pipeThrough`' },
   { key: 'javascript.builtins.TypedArray.slice', name: '`TypedArray.slice`' },
   { key: 'api.ImageData.ImageData', name: '`new ImageData`' },
   { key: 'api.CanvasRenderingContext2D.imageSmoothingEnabled', name: '`imageSmoothingEnabled` (the picture)' },
@@ -110,9 +113,10 @@ function emscriptenTargets(root) {
 /** The WebAssembly features past the first version that the page's module uses. */
 function moduleFeatures(page, wasmOpt) {
   const html = fs.readFileSync(page, 'utf8');
-  const base64 = html.match(/data:application\/octet-stream;base64,([A-Za-z0-9+/=]+)/)[1];
+  // Gzipped in a block of its own.
+  const packed = html.match(/<script type="text\/plain" id="velmora-module">([A-Za-z0-9+/=]+)<\/script>/)[1];
   const file = path.join(fs.mkdtempSync(path.join(require('node:os').tmpdir(), 'velmora-wasm-')), 'page.wasm');
-  fs.writeFileSync(file, Buffer.from(base64, 'base64'));
+  fs.writeFileSync(file, require('node:zlib').gunzipSync(Buffer.from(packed, 'base64')));
   try {
     const names = Object.keys(wasmFeatures);
     const takes = (allowed) => {

@@ -6,14 +6,18 @@
 
 """hold_program.py PAGE: the program's script, which the linker writes into the page's
 <template id="velmora-program">, held instead as a data block, a script of a type that does not
-run: the parser reads its text in one pass, where a template builds a document fragment of it,
-and the page runs it once the window at rest is shown."""
+run, and its WebAssembly taken out of it into a block of its own, gzipped: the parser reads each
+in one pass, and less of it, where a template builds a document fragment of the whole. The page
+runs the script, and inflates the module for it, once the window at rest is shown."""
 
+import base64
+import gzip
+import re
 import sys
 
 TEMPLATE = '<template id="velmora-program"><script>'
 END = "</script></template>"
-BLOCK = '<script type="text/plain" id="velmora-program">'
+MODULE = re.compile(r"data:application/octet-stream;base64,([A-Za-z0-9+/]+=*)")
 
 
 def held(page):
@@ -22,10 +26,18 @@ def held(page):
     if start < 0 or end < 0 or page.find(TEMPLATE, start + 1) >= 0:
         sys.exit("hold_program: the page has no one program in its template")
     program = page[start + len(TEMPLATE):end]
+    modules = MODULE.findall(program)
+    if len(modules) != 1:
+        sys.exit("hold_program: the program has no one module in it")
+    # Still a data: address, so that the program looks for its module nowhere else.
+    program = MODULE.sub("data:application/octet-stream;base64,", program)
+    # mtime 0: the page is the same for the same program.
+    packed = base64.b64encode(gzip.compress(base64.b64decode(modules[0]), 9, mtime=0)).decode("ascii")
     # The parser ends a script's text at the first of these, whatever its type.
     if "</script" in program.lower() or "<!--" in program:
         sys.exit("hold_program: the program's text would end its block early")
-    return page[:start] + BLOCK + program + "</script>" + page[end + len(END):]
+    return (page[:start] + '<script type="text/plain" id="velmora-module">' + packed + "</script>\n"
+            + '<script type="text/plain" id="velmora-program">' + program + "</script>" + page[end + len(END):])
 
 
 def main(path):
