@@ -15,6 +15,8 @@ import gzip
 import re
 import sys
 
+from seal_policy import rewrite
+
 TEMPLATE = '<template id="velmora-program"><script>'
 END = "</script></template>"
 MODULE = re.compile(r"data:application/octet-stream;base64,([A-Za-z0-9+/]+=*)")
@@ -40,14 +42,7 @@ def held(page):
             + '<script type="text/plain" id="velmora-program">' + program + "</script>" + page[end + len(END):])
 
 
-def main(path):
-    with open(path, encoding="utf-8") as file:
-        page = file.read()
-    with open(path, "w", encoding="utf-8") as file:
-        file.write(held(page))
-
-
 if __name__ == "__main__":
     if len(sys.argv) != 2:
         sys.exit(__doc__)
-    main(sys.argv[1])
+    rewrite(sys.argv[1], held)

@@ -29,11 +29,16 @@ def sealed(page):
     return text
 
 
-def main(path):
+def rewrite(path, change):
+    """The page at path, changed in place."""
     with open(path, encoding="utf-8") as file:
         page = file.read()
     with open(path, "w", encoding="utf-8") as file:
-        file.write(sealed(page))
+        file.write(change(page))
+
+
+def main(path):
+    rewrite(path, sealed)
 
 
 if __name__ == "__main__":
