@@ -115,6 +115,17 @@ def cpu_over_runs(desktop, programs, rounds, seconds, envs=None, servers=None):
     return results
 
 
+def stop_server(server, env):
+    """A wine server of our own stopped with the processes it runs, which a signal to the server
+    alone leaves behind, blocked for ever."""
+    subprocess.run(["wineserver", "-k"], env=env, capture_output=True, timeout=30)
+    try:
+        server.wait(30)
+    except subprocess.TimeoutExpired:
+        server.kill()
+        server.wait()
+
+
 def server_requests(desktop, programs, envs, seconds):
     """Each program alone behind a wine server that traces its requests, started as the program's
     own: the requests a tick over the seconds after the first of a run, by thread and by name,
@@ -139,8 +150,7 @@ def server_requests(desktop, programs, envs, seconds):
                 finally:
                     app.stop()
             finally:
-                server.terminate()
-                server.wait()
+                stop_server(server, env)
             trace.seek(start)
             # A request is "thread: name( fields )"; its reply "thread: name() = status".
             counts = collections.Counter(
@@ -349,8 +359,9 @@ def measure_windows(args):
     other_env = dict(desktop.env, WINEPREFIX=other)
     # A wine server that stays up, as the system does on Windows: each start then is the program's own.
     servers = {}
+    server_envs = {"velmora": desktop.env, "animated_win32_window": other_env}
     try:
-        for name, env in (("velmora", desktop.env), ("animated_win32_window", other_env)):
+        for name, env in server_envs.items():
             servers[name] = subprocess.Popen(["wineserver", "-f", "-p"], env=env, stdout=subprocess.DEVNULL,
                                              stderr=subprocess.DEVNULL)
         loads = [load_average()]
@@ -365,9 +376,8 @@ def measure_windows(args):
                                     args.run_seconds, envs={"animated_win32_window": {"WINEPREFIX": other}},
                                     servers=servers)
             rows += run_rows(results, "animated_win32_window", args.run_seconds, servers=True)
-            for server in servers.values():
-                server.terminate()
-                server.wait()
+            for name, server in servers.items():
+                stop_server(server, server_envs[name])
             rows += request_rows(server_requests(desktop, {"velmora": exe, "animated_win32_window": animated},
                                                  {"animated_win32_window": {"WINEPREFIX": other}},
                                                  min(args.run_seconds, 10)), "animated_win32_window")
@@ -392,9 +402,8 @@ def measure_windows(args):
             finally:
                 app.stop()
     finally:
-        for server in servers.values():
-            server.terminate()
-            server.wait()
+        for name, server in servers.items():
+            stop_server(server, server_envs[name])
         subprocess.run(["wineserver", "-k"], env=other_env, capture_output=True, timeout=30)
         shutil.rmtree(other, ignore_errors=True)
         desktop.close()
