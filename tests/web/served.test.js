@@ -109,7 +109,10 @@ describe('the served folder', () => {
     await page.waitForFunction(() => navigator.serviceWorker.getRegistration().then((r) => !r.installing
       && !r.waiting && r.active.state === 'activated' && navigator.serviceWorker.controller === r.active));
     await browser.context.setOffline(true);
-    await page.reload({ waitUntil: 'commit' });
+    // The next time is a new tab, as a pupil opens it again: a reload through the browser's protocol
+    // just after a worker has taken over has been seen, rarely, never to commit.
+    page = await browser.context.newPage();
+    await page.goto(server.url, { waitUntil: 'commit' });
     assert.equal(await shown(), 'shown');
     assert.equal(await page.getAttribute('html', 'data-version'), '2');
     // Nothing of the old version is kept.
