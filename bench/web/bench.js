@@ -4,11 +4,12 @@
 
 // node bench.js BUILD-DIR: the page's size; navigation to the first complete frame in headless
 // Chromium and Firefox from file://, against the plain page and against it with its own web font
-// first, in paired rounds of alternating
-// order, and in Chromium the CPU time of the page's main thread to that frame, from a trace, in
-// paired rounds of their own (VELMORA_BENCH_TRACE=0 leaves that out); a tick with its repaint in the page's binding, at device pixel ratios 1 and 2
+// first, in paired rounds of alternating order, and in Chromium the CPU time of the page's main
+// thread to that frame, from a trace, in paired rounds of their own (VELMORA_BENCH_TRACE=0 leaves
+// that out); a tick with its repaint in the page's binding, at device pixel ratios 1 and 2
 // (VELMORA_BENCH_TICKS=0 leaves that out); and with VELMORA_BENCH_RUN=1, a whole run on the real
-// clock in Chromium and in Firefox.
+// clock in Chromium and in Firefox. VELMORA_BENCH_AGAINST=FILE measures the page against another
+// build of it in place of the plain pages.
 'use strict';
 
 const fs = require('node:fs');
@@ -28,6 +29,7 @@ const plainOwnFont = path.join(scratch, 'plain-own-font.html');
 fs.writeFileSync(plainOwnFont, fs.readFileSync(plain, 'utf8')
   .replaceAll('"Times New Roman", "Velmora window font"', '"Velmora window font", "Times New Roman"'));
 const rounds = Number(process.env.VELMORA_BENCH_ROUNDS || 31);
+const against = process.env.VELMORA_BENCH_AGAINST;
 
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
@@ -35,6 +37,12 @@ const median = (values) => {
   return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 };
 const quantile = (values, q) => [...values].sort((a, b) => a - b)[Math.min(values.length - 1, Math.floor(q * values.length))];
+const f = (v) => v.toFixed(1);
+// Paired rounds as printed: each side's median with its quartiles, and the ratio's.
+const summary = ({ ours, floor, ratios }) => `velmora.html median ${f(median(ours))} ms ` +
+  `(quartiles ${f(quantile(ours, 0.25))}-${f(quantile(ours, 0.75))}), ${against ? 'the other' : 'plain page'} ` +
+  `${f(median(floor))} ms (${f(quantile(floor, 0.25))}-${f(quantile(floor, 0.75))}); ratio median ` +
+  `${median(ratios).toFixed(2)}, quartiles ${quantile(ratios, 0.25).toFixed(2)}-${quantile(ratios, 0.75).toFixed(2)}`;
 
 // The first frame after the page has shown its window: the frame after the mark has been painted.
 // Asked for as the mark is made, not when an observer hears of it: the browser tells observers
@@ -129,7 +137,7 @@ async function mainThreadTimes() {
     await tab.addInitScript(frameAfterShown);
     const session = await browser.context.newCDPSession(tab);
     const mainThreadTime_ = (file) => mainThreadTime(tab, session, file);
-    return await pairedRounds(mainThreadTime_, process.env.VELMORA_BENCH_AGAINST ? path.resolve(process.env.VELMORA_BENCH_AGAINST) : plain);
+    return await pairedRounds(mainThreadTime_, against ? path.resolve(against) : plain);
   } finally {
     await browser.close();
   }
@@ -236,26 +244,15 @@ async function runLength(engine) {
   const gzipped = zlib.gzipSync(bytes, { level: 9 }).length;
   console.log(`velmora.html: ${bytes.length} bytes (${(bytes.length / 1024).toFixed(1)} KiB), gzipped ${gzipped} bytes (${(gzipped / 1024).toFixed(1)} KiB)`);
   for (const engine of (process.env.VELMORA_BENCH_ENGINES ?? 'Chromium,Firefox').split(',').filter(Boolean)) {
-    // VELMORA_BENCH_AGAINST=FILE: against another build of the page in place of the plain pages.
-    const floors = process.env.VELMORA_BENCH_AGAINST
-      ? [[` against ${process.env.VELMORA_BENCH_AGAINST}`, path.resolve(process.env.VELMORA_BENCH_AGAINST)]]
+    const floors = against ? [[` against ${against}`, path.resolve(against)]]
       : [['', plain], [' against the plain page with its own font first', plainOwnFont]];
-    for (const [against, file] of floors) {
-      const { ours, floor, ratios } = await startUp(engine, file);
-      const f = (v) => v.toFixed(1);
-      console.log(`first complete frame${against}, ${engine}, ${rounds} paired rounds: velmora.html median ${f(median(ours))} ms ` +
-        `(quartiles ${f(quantile(ours, 0.25))}-${f(quantile(ours, 0.75))}), plain page ${f(median(floor))} ms ` +
-        `(${f(quantile(floor, 0.25))}-${f(quantile(floor, 0.75))}); ratio median ${median(ratios).toFixed(2)}, ` +
-        `quartiles ${quantile(ratios, 0.25).toFixed(2)}-${quantile(ratios, 0.75).toFixed(2)}`);
+    for (const [name, file] of floors) {
+      console.log(`first complete frame${name}, ${engine}, ${rounds} paired rounds: ${summary(await startUp(engine, file))}`);
     }
   }
   if (process.env.VELMORA_BENCH_TRACE !== '0') {
-    const { ours, floor, ratios } = await mainThreadTimes();
-    const f = (v) => v.toFixed(1);
-    console.log(`main thread's CPU from the parse to the first complete frame, Chromium, ${rounds} paired rounds: velmora.html median ` +
-      `${f(median(ours))} ms (quartiles ${f(quantile(ours, 0.25))}-${f(quantile(ours, 0.75))}), plain page ` +
-      `${f(median(floor))} ms (${f(quantile(floor, 0.25))}-${f(quantile(floor, 0.75))}); ratio median ` +
-      `${median(ratios).toFixed(2)}, quartiles ${quantile(ratios, 0.25).toFixed(2)}-${quantile(ratios, 0.75).toFixed(2)}`);
+    console.log(`main thread's CPU from the parse to the first complete frame, Chromium, ${rounds} paired rounds: ` +
+      summary(await mainThreadTimes()));
   }
   for (const ratio of process.env.VELMORA_BENCH_TICKS === '0' ? [] : [1, 2]) {
     const times = (await tickAndRepaint(ratio)).map((t) => t * 1000);
