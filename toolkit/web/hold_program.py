@@ -5,10 +5,11 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 """hold_program.py PAGE: the program's script, which the linker writes into the page's
-<template id="velmora-program">, held instead as a data block, a script of a type that does not
-run, and its WebAssembly taken out of it into a block of its own, gzipped: the parser reads each
-in one pass, and less of it, where a template builds a document fragment of the whole. The page
-runs the script, and inflates the module for it, once the window at rest is shown."""
+<template id="velmora-program">, held instead in data blocks, scripts of a type that does not run:
+its WebAssembly taken out into a block of its own, and each gzipped. The parser reads a block in one
+pass, where a template builds a document fragment of the whole, and a page's first frame in
+Chromium waits for the parser to end. The page inflates both, and runs the script, once the window
+at rest is shown."""
 
 import base64
 import gzip
@@ -22,6 +23,11 @@ END = "</script></template>"
 MODULE = re.compile(r"data:application/octet-stream;base64,([A-Za-z0-9+/]+=*)")
 
 
+def packed(data):
+    # mtime 0: the page is the same for the same program.
+    return base64.b64encode(gzip.compress(data, 9, mtime=0)).decode("ascii")
+
+
 def held(page):
     start = page.find(TEMPLATE)
     end = page.find(END, start)
@@ -33,13 +39,9 @@ def held(page):
         sys.exit("hold_program: the program has no one module in it")
     # Still a data: address, so that the program looks for its module nowhere else.
     program = MODULE.sub("data:application/octet-stream;base64,", program)
-    # mtime 0: the page is the same for the same program.
-    packed = base64.b64encode(gzip.compress(base64.b64decode(modules[0]), 9, mtime=0)).decode("ascii")
-    # The parser ends a script's text at the first of these, whatever its type.
-    if "</script" in program.lower() or "<!--" in program:
-        sys.exit("hold_program: the program's text would end its block early")
-    return (page[:start] + '<script type="text/plain" id="velmora-module">' + packed + "</script>\n"
-            + '<script type="text/plain" id="velmora-program">' + program + "</script>" + page[end + len(END):])
+    return (page[:start] + '<script type="text/plain" id="velmora-module">' + packed(base64.b64decode(modules[0]))
+            + "</script>\n" + '<script type="text/plain" id="velmora-program">' + packed(program.encode("utf-8"))
+            + "</script>" + page[end + len(END):])
 
 
 if __name__ == "__main__":

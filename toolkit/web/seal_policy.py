@@ -6,21 +6,24 @@
 
 """seal_policy.py PAGE: the page's scripts named in its content security policy by their digests in
 place of 'unsafe-inline', so that no script but the page's own runs: no injected one, and no event
-handler attribute."""
+handler attribute. The program, held gzipped (hold_program.py), is named as it runs, inflated."""
 
 import base64
+import gzip
 import hashlib
 import re
 import sys
 
-SCRIPTS = re.compile(r"<script(?: type=\"text/plain\" id=\"velmora-program\")?>(.*?)</script>", re.DOTALL)
+SCRIPTS = re.compile(r"<script( type=\"text/plain\" id=\"velmora-program\")?>(.*?)</script>", re.DOTALL)
 POLICY = re.compile(r'(<meta http-equiv="Content-Security-Policy" content="[^"]*script-src )([^;"]*)')
 
 
 def sealed(page):
-    digests = " ".join(
-        "'sha256-" + base64.b64encode(hashlib.sha256(script.encode("utf-8")).digest()).decode("ascii") + "'"
-        for script in SCRIPTS.findall(page))
+    def digest(held, script):
+        text = gzip.decompress(base64.b64decode(script)) if held else script.encode("utf-8")
+        return "'sha256-" + base64.b64encode(hashlib.sha256(text).digest()).decode("ascii") + "'"
+
+    digests = " ".join(digest(*script) for script in SCRIPTS.findall(page))
     sources = lambda match: match.group(1) + " ".join(
         [digests] + [s for s in match.group(2).split() if s != "'unsafe-inline'" and not s.startswith("'sha256-")])
     text, count = POLICY.subn(sources, page, count=1)
